@@ -1,0 +1,51 @@
+# Thin front of CMake.
+#   make test   install what the build needs (as root, when missing), build, run every test
+#   make run    build and play the game in a window (headless with ARGS=--headless)
+#   make bench  build and run the benchmarks
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+# Debian packages needed to build, test and play.
+PACKAGES = build-essential cmake pkg-config clang \
+  libsqlcipher-dev sqlcipher libzip-dev zipcmp zipmerge ziptool picojson-dev \
+  libcurl4-openssl-dev libcpp-httplib-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev \
+  libsdl2-mixer-dev fonts-noto-cjk fontconfig libplist-dev libpugixml-dev libboost-dev \
+  libstb-dev libbenchmark-dev libgtest-dev libgmock-dev zip
+
+.PHONY: all deps configure build test run bench format clean
+
+all: build
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null \
+	    | grep -q 'install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	    echo "Installing: $$missing"; \
+	    if [ "$$(id -u)" = 0 ]; then SUDO=; else SUDO=sudo; fi; \
+	    $$SUDO apt-get update -qq && \
+	    DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y --no-install-recommends $$missing; \
+	fi
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+configure: deps $(BUILD)/CMakeCache.txt
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	cd $(BUILD) && ctest -j $(JOBS) --output-on-failure --timeout 300
+
+run: build
+	$(BUILD)/bin/moravi $(ARGS)
+
+bench: build
+	$(BUILD)/bin/moravi-bench $(ARGS)
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD)
