@@ -1,0 +1,218 @@
+#include "engine/Director.h"
+
+#include "engine/ActionManager.h"
+#include "engine/Clock.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Log.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+
+#include <atomic>
+#include <climits>
+
+namespace engine {
+namespace {
+std::atomic<Director*> g_director{nullptr};
+} // namespace
+
+Director* Director::getInstance() {
+    Director* d = g_director.load();
+    if (!d) {
+        d = new Director();
+        g_director.store(d);
+    }
+    return d;
+}
+
+bool Director::hasInstance() { return g_director.load() != nullptr; }
+
+Director::Director()
+    : _scheduler(new Scheduler()), _actionManager(new ActionManager()),
+      _eventDispatcher(new EventDispatcher()) {
+    // Actions step first in every frame, before per-frame updates and timers.
+    _scheduler->scheduleUpdate(_actionManager, INT_MIN, false,
+                               [this](float dt) { _actionManager->update(dt); });
+}
+
+void Director::setOpenGLView(GLView* view) {
+    if (view == _view)
+        return;
+    if (view)
+        view->retain();
+    if (_view)
+        _view->release();
+    _view = view;
+}
+
+Size Director::getWinSize() const {
+    return _view ? _view->getDesignResolutionSize() : Size(960, 1704);
+}
+
+Size Director::getVisibleSize() const { return _view ? _view->getVisibleSize() : getWinSize(); }
+
+Vec2 Director::getVisibleOrigin() const { return _view ? _view->getVisibleOrigin() : Vec2::ZERO; }
+
+void Director::setAnimationInterval(float seconds) {
+    if (seconds > 0)
+        _animationInterval = seconds;
+}
+
+void Director::pause() { _paused = true; }
+
+void Director::resume() { _paused = false; }
+
+void Director::startAnimation() { _animating = true; }
+
+void Director::mainLoop() { mainLoop(_animationInterval); }
+
+void Director::mainLoop(float dt) {
+    if (!_animating) {
+        AutoreleasePool::getInstance()->drain();
+        return;
+    }
+    if (!_paused) {
+        Clock::getInstance()->advance(dt);
+        _scheduler->update(dt);
+        if (auto* t = dynamic_cast<TransitionFade*>(_runningScene))
+            t->step(dt);
+    }
+    if (_nextScene)
+        setNextScene();
+    if (_renderer)
+        _renderer(this);
+    AutoreleasePool::getInstance()->drain();
+    ++_totalFrames;
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene)
+        return;
+    if (_runningScene) {
+        ENGINE_ASSERT_LINE(); // already running: use replaceScene
+        replaceScene(scene);
+        return;
+    }
+    scene->retain();
+    _nextScene = scene;
+    setNextScene();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene)
+        return;
+    if (!_runningScene) {
+        runWithScene(scene);
+        return;
+    }
+    scene->retain();
+    if (_nextScene)
+        _nextScene->release();
+    _nextScene = scene;
+}
+
+void Director::finishTransition(TransitionFade* transition) {
+    if (transition != _runningScene || !transition->getInScene())
+        return;
+    Scene* in = transition->getInScene();
+    in->retain();
+    if (_nextScene)
+        _nextScene->release();
+    _nextScene = in;
+}
+
+void Director::setNextScene() {
+    Scene* next = _nextScene;
+    _nextScene = nullptr;
+
+    auto* runningTransition = dynamic_cast<TransitionFade*>(_runningScene);
+    auto* newTransition = dynamic_cast<TransitionFade*>(next);
+
+    // A new scene while a transition is still under way: the transition ends now.
+    if (runningTransition && next != runningTransition->getInScene()) {
+        Scene* in = runningTransition->getInScene();
+        in->retain();
+        runningTransition->onExit();
+        runningTransition->cleanup();
+        runningTransition->release();
+        _runningScene = in;
+        runningTransition = nullptr;
+    }
+
+    _eventDispatcher->cancelAllTouches();
+
+    if (newTransition) {
+        // The transition takes over the running scene, which leaves when it ends.
+        newTransition->setOutScene(_runningScene);
+        if (_runningScene)
+            _runningScene->release();
+        _runningScene = newTransition;
+        newTransition->onEnter();
+        if (newTransition->getDuration() <= 0)
+            newTransition->finish();
+        return;
+    }
+
+    if (runningTransition) {
+        // The transition has ended: its incoming scene is already entered.
+        runningTransition->onExit();
+        runningTransition->cleanup();
+        runningTransition->release();
+        _runningScene = next;
+        return;
+    }
+
+    if (_runningScene) {
+        _runningScene->onExitTransitionDidStart();
+        _runningScene->onExit();
+        _runningScene->cleanup();
+        _runningScene->release();
+    }
+    _runningScene = next;
+    _runningScene->onEnter();
+    _runningScene->onEnterTransitionDidFinish();
+}
+
+std::vector<Scene*> Director::getScenesOnScreen() const {
+    std::vector<Scene*> scenes;
+    if (auto* t = dynamic_cast<TransitionFade*>(_runningScene)) {
+        if (t->getOutScene())
+            scenes.push_back(t->getOutScene());
+        scenes.push_back(t->getInScene());
+    } else if (_runningScene) {
+        scenes.push_back(_runningScene);
+    }
+    return scenes;
+}
+
+void Director::end() {
+    if (_nextScene) {
+        _nextScene->release();
+        _nextScene = nullptr;
+    }
+    if (_runningScene) {
+        _runningScene->onExitTransitionDidStart();
+        _runningScene->onExit();
+        _runningScene->cleanup();
+        _runningScene->release();
+        _runningScene = nullptr;
+    }
+    AutoreleasePool::getInstance()->drain();
+}
+
+namespace {
+void touch(EventTouch::kEventCode code, int id, float x, float y) {
+    Director* d = Director::getInstance();
+    Vec2 p = d->getOpenGLView() ? d->getOpenGLView()->windowToDesign(x, y) : Vec2(x, y);
+    d->getEventDispatcher()->dispatchTouch(code, id, p);
+}
+} // namespace
+
+void Director::handleTouchBegan(int id, float x, float y) { touch(EventTouch::kEventCode::kBegan, id, x, y); }
+void Director::handleTouchMoved(int id, float x, float y) { touch(EventTouch::kEventCode::kMoved, id, x, y); }
+void Director::handleTouchEnded(int id, float x, float y) { touch(EventTouch::kEventCode::kEnded, id, x, y); }
+void Director::handleTouchCancelled(int id, float x, float y) {
+    touch(EventTouch::kEventCode::kCancelled, id, x, y);
+}
+
+} // namespace engine
