@@ -1,6 +1,7 @@
 #include "engine/FileUtils.h"
 
 #include "engine/Log.h"
+#include "engine/PlistReader.h"
 
 #include <moravi/BuildSettings.h>
 
@@ -114,7 +115,9 @@ std::string FileUtils::fullPathForFilename(const std::string& name) {
     return found;
 }
 
-bool FileUtils::isFileExist(const std::string& name) { return !fullPathForFilename(name).empty(); }
+bool FileUtils::isFileExist(const std::string& name) {
+    return !fullPathForFilename(name).empty();
+}
 
 bool FileUtils::getContents(const std::string& name, std::string& out) {
     out.clear();
@@ -134,6 +137,10 @@ std::string FileUtils::getStringFromFile(const std::string& name) {
     std::string s;
     getContents(name, s);
     return s;
+}
+
+ValueMap FileUtils::getValueMapFromFile(const std::string& name) {
+    return PlistReader::getValueMapFromFile(name);
 }
 
 std::string FileUtils::getWritablePath() {

@@ -4,6 +4,8 @@
 // A bare name ("se_tap.mp3") or a relative path ("csb/zuno_UI/res/btn_tv.csb") is looked up
 // under each search path in order, then under the resource root itself; the first file
 // that exists wins. Look-ups are cached until the search paths change.
+#include "engine/Value.h"
+
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -32,6 +34,8 @@ public:
     /// Whole contents of a file (looked up as above); false when it cannot be read.
     bool getContents(const std::string& name, std::string& out);
     std::string getStringFromFile(const std::string& name);
+    /// Root dictionary of a property-list file (see PlistReader); empty when unreadable.
+    ValueMap getValueMapFromFile(const std::string& name);
 
     /// The writable directory, ending in '/'; created on first use. Default:
     /// $XDG_DATA_HOME/moravi, else ~/.local/share/moravi.
