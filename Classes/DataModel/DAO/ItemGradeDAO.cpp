@@ -1,0 +1,45 @@
+#include "DataModel/DAO/ItemGradeDAO.h"
+
+#include "DataModel/DAO/RowReader.h"
+
+#include <engine/Log.h>
+
+#include <new>
+
+ItemGradeDAO* ItemGradeDAO::m_mySingleton = nullptr;
+const __FieldName ItemGradeDAO::_fieldNames = sqliteDAO::makeFieldNames(
+    "id, type, count, title");
+
+ItemGradeDAO* ItemGradeDAO::getInstance() {
+    if (!m_mySingleton)
+        m_mySingleton = new (std::nothrow) ItemGradeDAO();
+    return m_mySingleton;
+}
+
+ItemGradeDAO::ItemGradeDAO() : sqliteDAO("itemGrade") { columnNames.push_back("id"); }
+
+ItemGradeEntity ItemGradeDAO::convertToEntity(const Row& row) {
+    RowReader reader(row);
+    const __FieldName& f = _fieldNames;
+    ItemGradeEntity entity;
+    entity.id = reader.toInt(f[0]);
+    entity.type = reader.toIntStrict(f[1]);
+    entity.count = reader.toInt(f[2]);
+    entity.title = reader.text(f[3]);
+    reader.logFaults("itemGrade");
+    return entity;
+}
+
+std::vector<ItemGradeEntity>& ItemGradeDAO::getAllEntityDataList(bool reload) {
+    if (reload || !isLoaded) {
+        entityList.clear();
+        RowList rows = getAllData();
+        if (rows.empty())
+            ENGINE_ASSERT_LINE();
+        entityList.reserve(rows.size());
+        for (const auto& row : rows)
+            entityList.push_back(convertToEntity(row));
+        isLoaded = true;
+    }
+    return entityList;
+}

@@ -1,0 +1,25 @@
+#include "DataModel/DAO/TalkDAO.h"
+
+#include <engine/Log.h>
+
+#include <new>
+
+TalkDAO* TalkDAO::m_mySingleton = nullptr;
+
+TalkDAO* TalkDAO::getInstance() {
+    if (!m_mySingleton)
+        m_mySingleton = new (std::nothrow) TalkDAO();
+    return m_mySingleton;
+}
+
+TalkDAO::TalkDAO() : TalkBaseDAO("talk") {}
+
+bool TalkDAO::getEntityDataById(const std::string& routeId, TalkEntity& out) {
+    RowList rows = getDataByCondition({{"routeId", routeId}});
+    if (rows.empty()) {
+        ENGINE_ASSERT_LINE();
+        return false;
+    }
+    out = convertToEntity(rows.front());
+    return true;
+}

@@ -1,0 +1,166 @@
+#pragma once
+// The table class every table object is or derives from. A table object knows its database
+// file, its table name and its column declarations; rows travel as maps from column name
+// to text.
+//
+// Connections: one keyed connection per database file, opened at the first operation and
+// kept for the process (SqliteConnection); a failed open is tried again at the next
+// operation. Values from outside reach SQL as bound parameters; the statements are logged
+// with their values shown.
+#include "DataModel/DAO/SqlParam.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+/// A list of column names, built once from a comma-separated literal.
+using __FieldName = std::vector<std::string>;
+
+class sqliteDAO {
+public:
+    /// The generic table objects of the registry, named after their tables.
+    enum class kTable : int {
+        base = 0,
+        subMaster = 1,
+        setting = 2,
+        stage = 3,
+        chara = 4,
+        bannerRandomImage = 5,
+        imobileId = 6,
+        item = 7,
+        itemGrade = 8,
+        eventInfo = 9,
+        rankGrade = 10,
+        talk = 11,
+        talk_detail = 12,
+        talkTv = 13,
+        talkTv_detail = 14,
+        story = 15,
+        story_talkDetail = 16,
+        application = 17,
+        word_message = 18,
+        word_chara_word_tap = 19,
+        word_chara_word_care = 20,
+        word_item = 21,
+    };
+    static constexpr int kTableCount = 22;
+
+    /// One row: column name to text, iterated in name order.
+    using Row = std::map<std::string, std::string>;
+    using RowList = std::vector<Row>;
+    /// Rows of strings: the structure rows (names, types) or the data rows of an import.
+    using StringRows = std::vector<std::vector<std::string>>;
+
+    /// Points at "moravi.db" in the engine's writable directory and logs "path:%s".
+    sqliteDAO();
+    explicit sqliteDAO(const std::string& tableName);
+
+    // --- Connection and statement operations -------------------------------------------
+    /// The kept connection of dbPath, opened and keyed when needed. Returns the open result
+    /// (0 = success). The connection belongs to the table layer: hand it back with
+    /// sqliteClose, never sqlite3_close.
+    int sqliteOpen(sqlite3** db);
+    void sqliteClose(sqlite3* db);
+    /// True when the table exists in the database.
+    bool existTable(sqlite3* db);
+    /// Steps a prepared statement: SQLITE_DONE (101) on success, else 1 after rolling back
+    /// an open transaction. The statement stays owned (and finalised) by the caller.
+    int execSQL(sqlite3* db, sqlite3_stmt* stmt, char* errmsg);
+    /// Resets the statement: 0, or 1 on failure.
+    int execReset(sqlite3* db, sqlite3_stmt* stmt, char* errmsg);
+    /// Clears its bindings: 0, or 1 on failure.
+    int execClear(sqlite3* db, sqlite3_stmt* stmt, char* errmsg);
+    /// Executes "COMMIT;": 0, or 1 on failure (after rolling back).
+    int execCommit(sqlite3* db, sqlite3_stmt* stmt, char* errmsg);
+
+    // --- Schema -------------------------------------------------------------------------
+    /// Sets the table name and appends the names (row 0) and types (later rows) of
+    /// structure; row 0's length bounds every row. Appends, never clears.
+    void initParam(const std::string& name, const StringRows& structure);
+    /// Forgets the column declaration (an import then declares the document's columns).
+    void clearParam();
+    /// Creates the table when missing, else adds missing trailing columns. 0 or the error.
+    int createTable();
+    /// Adds the declared columns beyond those present; true when it had to (or tried to).
+    bool isLackingForColumns(sqlite3* db);
+    /// Adds the declared column at index to an existing table. 0 or the error.
+    int alterTable(int index);
+    /// Drops the table when it exists. 0 or the error.
+    int dropTable();
+
+    // --- Writes (SQLite result code, 0 = success) -----------------------------------------
+    /// Bulk insert of rows in one transaction, each value bound by its column's type.
+    /// 0, or 1 on any failure (nothing of it is kept).
+    int insertParseData(const StringRows& rows);
+    /// Drops, recreates and fills the table in one transaction: on any failure the table
+    /// keeps the rows it had. 0, or the failing code (1 for a failed insert); `reason`
+    /// receives a short explanation on failure.
+    int rebuildTable(const StringRows& rows, std::string* reason = nullptr);
+    /// "insert into %s ( %s ) values ( %s )".
+    int insertDataBySentence(const std::string& columns, const std::string& values);
+    /// The same with "?" in values bound to params.
+    int insertDataBySentence(const std::string& columns, const std::string& values,
+                             const SqlParams& params);
+    /// "UPDATE %s  SET %s WHERE %s", or without the WHERE part when where is empty.
+    int updateBySentence(const std::string& set, const std::string& where);
+    /// The same with the "?" of set, then of where, bound to params in that order.
+    int updateBySentence(const std::string& set, const std::string& where,
+                         const SqlParams& params);
+
+    // --- Reads --------------------------------------------------------------------------
+    /// Number of rows: 0 when the statement fails, -1 when the database cannot be opened.
+    int countAlldata();
+    /// The row whose key (the first declared column, else "id") is id; empty when none.
+    Row getDataById(int id);
+    /// One column of getDataById; empty text when absent.
+    std::string getOneDataById(int id, const std::string& column);
+    RowList getAllData();
+    /// "select * from %s where %s", plus " limit %d" when limit > 0.
+    RowList getDataBySentence(const std::string& where, int limit);
+    /// The same with the "?" of where bound to params.
+    RowList getDataBySentence(const std::string& where, const SqlParams& params, int limit);
+    /// Rows where every (column, value) pair matches, pairs in column-name order.
+    RowList getDataByCondition(const std::map<std::string, std::string>& condition);
+
+    // --- Other --------------------------------------------------------------------------
+    std::string getDBPath() const { return dbPath; }
+    void setDBPath(const std::string& path) { dbPath = path; }
+    const std::string& getTableName() const { return tableName; }
+    void setTableName(const std::string& name) { tableName = name; }
+    const std::vector<std::string>& getColumnNames() const { return columnNames; }
+    const std::vector<std::string>& getColumnTypes() const { return columnTypes; }
+    /// The key column: the first declared column, else "id".
+    std::string keyColumn() const;
+
+    /// The registry object of a kind, created on first use and kept for the process.
+    static sqliteDAO* getInstance(kTable kind);
+    /// Table name of a registry kind ("" for an unknown value).
+    static const char* tableNameOf(kTable kind);
+    /// Splits a comma-separated literal at every "," and trims each piece; empty pieces
+    /// (a trailing comma) are dropped.
+    static __FieldName makeFieldNames(const char* literal);
+    /// True for a plain SQL identifier: a letter or '_' followed by letters, digits or '_'.
+    static bool isPlainIdentifier(const std::string& name);
+    /// The four column types an imported master table may declare.
+    static bool isMasterColumnType(const std::string& type);
+
+protected:
+    std::string dbPath;
+    std::string tableName;
+    std::vector<std::string> columnNames;
+    std::vector<std::string> columnTypes;
+
+private:
+    int createTableOn(sqlite3* db);
+    int dropTableOn(sqlite3* db);
+    int insertRowsOn(sqlite3* db, const StringRows& rows, std::string* reason);
+    int runWrite(const std::string& sql, const SqlParams& params);
+    RowList runRowQuery(const std::string& sql, const SqlParams& params, bool firstOnly,
+                        const char* logFormat);
+
+    static std::map<kTable, sqliteDAO*> m_mySingleton;
+};
