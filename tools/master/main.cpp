@@ -1,0 +1,53 @@
+// moravi-master: the content team's tool for the game's master data.
+#include "MasterCommands.h"
+
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Run = int (*)(const moravi::master::MasterCommands::Args&, std::ostream&, std::ostream&);
+
+struct Command {
+    const char* name;
+    const char* summary;
+    Run run;
+};
+
+// One entry per subcommand; `moravi-master NAME --help` explains each.
+const Command kCommands[] = {
+    {"pack", "build the six scrambled master archives from content/",
+     &moravi::master::MasterCommands::pack},
+    {"unpack", "print the document of a master archive as JSON", &moravi::master::MasterCommands::unpack},
+    {"lint", "check content/ against what the game reads", &moravi::master::MasterCommands::lint},
+    {"assets", "list the asset files the content names", &moravi::master::MasterCommands::assets},
+};
+
+int help(std::ostream& os) {
+    os << "usage: moravi-master COMMAND [OPTIONS]\n\ncommands:\n";
+    for (const auto& c : kCommands)
+        os << "  " << c.name << std::string(10 - std::strlen(c.name), ' ') << c.summary << "\n";
+    os << "\n'moravi-master COMMAND --help' describes a command.\n";
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        help(std::cerr);
+        return 2;
+    }
+    const std::string name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help")
+        return help(std::cout);
+    for (const auto& c : kCommands) {
+        if (name == c.name)
+            return c.run(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
+    }
+    std::cerr << "moravi-master: unknown command " << name << "\n";
+    help(std::cerr);
+    return 2;
+}
