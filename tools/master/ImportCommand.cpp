@@ -2,6 +2,8 @@
 
 #include "MasterArchive.h"
 
+#include <moravi/BuildSettings.h>
+
 #include "Data/ParseCenter.h"
 #include "DataModel/DAO/SqliteConnection.h"
 #include "DataModel/DAO/sqliteDAO.h"
@@ -149,15 +151,15 @@ int runImportCommand(int argc, char** argv, std::ostream& out, std::ostream& err
             continue;
         }
         kMasterType kind = static_cast<kMasterType>(kindArg < 0 ? 0 : kindArg);
-        if (MasterArchive::looksLikeArchive(data)) {
+        if (moravi::master::MasterArchive::looksLikeArchive(data)) {
             std::string document;
             std::string why;
-            if (!MasterArchive::readFirstEntry(data, document, &why)) {
+            if (!moravi::master::MasterArchive::readFirstEntry(data, document, why)) {
                 err << file << ": " << why << "\n";
                 failed = true;
                 continue;
             }
-            MasterArchive::descramble(document);
+            document = moravi::master::MasterArchive::scramble(document, moravi::settings::kScrambleByte);
             data.swap(document);
             if (kindArg < 0 && !ParseCenter::kindOfArchiveName(file, kind)) {
                 err << file << ": the kind cannot be told from the file name; give --kind N\n";

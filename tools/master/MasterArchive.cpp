@@ -1,101 +1,104 @@
 #include "MasterArchive.h"
 
-#include <moravi/BuildSettings.h>
+#include <engine/ZipReader.h>
 
 #include <zip.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
+namespace moravi::master {
 namespace {
 
-struct ArchiveCloser {
-    void operator()(zip_t* z) const { zip_discard(z); }
+struct ZipCloser {
+    void operator()(zip_t* z) const {
+        if (z)
+            zip_discard(z);
+    }
 };
-struct EntryCloser {
-    void operator()(zip_file_t* f) const { zip_fclose(f); }
-};
+using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
 
-void setError(std::string* error, const std::string& text) {
-    if (error)
-        *error = text;
-}
+// 2016-04-01 00:00:00 UTC: any fixed stamp keeps the archives reproducible.
+constexpr time_t kEntryTime = 1459468800;
 
 } // namespace
+
+std::string MasterArchive::scramble(const std::string& data, unsigned char byte) {
+    std::string out = data;
+    for (auto& c : out)
+        c = static_cast<char>(static_cast<unsigned char>(c) ^ byte);
+    return out;
+}
+
+bool MasterArchive::writeZip(const std::string& path, const std::string& entryName,
+                             const std::string& data, std::string& error) {
+    int code = 0;
+    ZipPtr z(zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code));
+    if (!z) {
+        zip_error_t ze;
+        zip_error_init_with_code(&ze, code);
+        error = std::string("cannot create ") + path + ": " + zip_error_strerror(&ze);
+        zip_error_fini(&ze);
+        return false;
+    }
+    // libzip reads the buffer at zip_close, so it must outlive the handle: copy it into a
+    // buffer the source frees itself.
+    void* copy = std::malloc(data.empty() ? 1 : data.size());
+    if (!copy) {
+        error = "out of memory";
+        return false;
+    }
+    std::memcpy(copy, data.data(), data.size());
+    zip_source_t* src = zip_source_buffer(z.get(), copy, data.size(), 1);
+    if (!src) {
+        std::free(copy);
+        error = std::string("zip source: ") + zip_strerror(z.get());
+        return false;
+    }
+    zip_int64_t index = zip_file_add(z.get(), entryName.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(src);
+        error = std::string("zip add: ") + zip_strerror(z.get());
+        return false;
+    }
+    zip_file_set_mtime(z.get(), static_cast<zip_uint64_t>(index), kEntryTime, 0);
+    zip_set_file_compression(z.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9);
+    zip_t* raw = z.release();
+    if (zip_close(raw) != 0) {
+        error = std::string("cannot write ") + path + ": " + zip_strerror(raw);
+        zip_discard(raw);
+        return false;
+    }
+    return true;
+}
+
+bool MasterArchive::readFirstEntry(const std::string& zipBytes, std::string& entry,
+                                   std::string& error) {
+    return engine::ZipReader::readFirstEntry(zipBytes, entry, &error, "master archive");
+}
 
 bool MasterArchive::looksLikeArchive(const std::string& data) {
     return data.size() >= 4 && data[0] == 'P' && data[1] == 'K' &&
            ((data[2] == '\x03' && data[3] == '\x04') || (data[2] == '\x05' && data[3] == '\x06'));
 }
 
-bool MasterArchive::readFirstEntry(const std::string& data, std::string& out,
-                                   std::string* error) {
-    out.clear();
-    zip_error_t zerr;
-    zip_error_init(&zerr);
-    zip_source_t* src = zip_source_buffer_create(data.data(), data.size(), 0, &zerr);
-    if (!src) {
-        setError(error, zip_error_strerror(&zerr));
-        zip_error_fini(&zerr);
+bool MasterArchive::readDocument(const std::string& path, unsigned char byte, std::string& document,
+                                 std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path;
         return false;
     }
-    std::unique_ptr<zip_t, ArchiveCloser> archive(zip_open_from_source(src, ZIP_RDONLY, &zerr));
-    if (!archive) {
-        zip_source_free(src);
-        setError(error, std::string("not a zip archive: ") + zip_error_strerror(&zerr));
-        zip_error_fini(&zerr);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    std::string entry;
+    if (!readFirstEntry(ss.str(), entry, error))
         return false;
-    }
-    zip_error_fini(&zerr);
-    if (zip_get_num_entries(archive.get(), 0) < 1) {
-        setError(error, "the archive has no entry");
-        return false;
-    }
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(archive.get(), 0, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
-        setError(error, zip_strerror(archive.get()));
-        return false;
-    }
-    if (st.size > kMaxEntrySize) {
-        setError(error, "the first entry is larger than 64 MiB");
-        return false;
-    }
-    std::unique_ptr<zip_file_t, EntryCloser> entry(zip_fopen_index(archive.get(), 0, 0));
-    if (!entry) {
-        setError(error, zip_strerror(archive.get()));
-        return false;
-    }
-    out.resize(static_cast<size_t>(st.size));
-    size_t got = 0;
-    while (got < out.size()) {
-        zip_int64_t n = zip_fread(entry.get(), &out[got], out.size() - got);
-        if (n < 0) {
-            setError(error, zip_file_strerror(entry.get()));
-            out.clear();
-            return false;
-        }
-        if (n == 0)
-            break;
-        got += static_cast<size_t>(n);
-    }
-    if (got != out.size()) {
-        setError(error, "the first entry is shorter than its header says");
-        out.clear();
-        return false;
-    }
-    // libzip checks the CRC only when a read reaches the end of the entry.
-    char extra = 0;
-    if (zip_fread(entry.get(), &extra, 1) != 0) {
-        setError(error, std::string("the first entry is damaged: ") +
-                            zip_file_strerror(entry.get()));
-        out.clear();
-        return false;
-    }
+    document = scramble(entry, byte);
     return true;
 }
 
-void MasterArchive::descramble(std::string& data) {
-    const char key = static_cast<char>(moravi::settings::kScrambleByte);
-    for (char& c : data)
-        c = static_cast<char>(c ^ key);
-}
+} // namespace moravi::master

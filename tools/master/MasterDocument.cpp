@@ -1,0 +1,88 @@
+#include "MasterDocument.h"
+
+#include "NumberText.h"
+
+#include <engine/Json.h>
+
+namespace moravi::master {
+namespace {
+
+std::string keyName(size_t i) { return "key_" + std::to_string(i); }
+
+} // namespace
+
+bool MasterDocument::build(const ContentSet& content, const MasterKind& kind, picojson::value& doc,
+                           std::vector<Finding>& findings) {
+    const size_t before = findings.size();
+    picojson::object gameMaster;
+    for (const ContentTable* table : content.tablesOf(kind)) {
+        picojson::array blocks;
+        picojson::object names, types;
+        const auto n = static_cast<int64_t>(table->columns.size());
+        names["num"] = picojson::value(n);
+        types["num"] = picojson::value(n);
+        for (size_t i = 0; i < table->columns.size(); ++i) {
+            names[keyName(i)] = picojson::value(table->columns[i].name);
+            types[keyName(i)] = picojson::value(table->columns[i].type);
+        }
+        blocks.emplace_back(names);
+        blocks.emplace_back(types);
+        for (size_t r = 0; r < table->rows.size(); ++r) {
+            picojson::object row;
+            for (size_t i = 0; i < table->columns.size(); ++i) {
+                const auto& col = table->columns[i];
+                const std::string& text = table->rows[r][i];
+                if (ContentTable::isIntegerType(col.type)) {
+                    int64_t v = 0;
+                    if (!NumberText::toInteger(text, v))
+                        findings.push_back(Finding{table->file, table->line(r), table->name,
+                                                   table->key(r), col.name,
+                                                   "\"" + text + "\" is not an integer"});
+                    row[keyName(i)] = picojson::value(v);
+                } else if (col.type == ContentTable::kRealType) {
+                    double v = 0;
+                    if (!NumberText::toReal(text, v))
+                        findings.push_back(Finding{table->file, table->line(r), table->name,
+                                                   table->key(r), col.name,
+                                                   "\"" + text + "\" is not a number"});
+                    row[keyName(i)] = picojson::value(v);
+                } else {
+                    row[keyName(i)] = picojson::value(text);
+                }
+            }
+            blocks.emplace_back(row);
+        }
+        gameMaster[table->name] = picojson::value(blocks);
+    }
+    picojson::object root;
+    root["gameMaster"] = picojson::value(gameMaster);
+    doc = picojson::value(root);
+    return findings.size() == before;
+}
+
+std::string MasterDocument::serialize(const picojson::value& doc) { return engine::Json::serialize(doc); }
+
+bool MasterDocument::parse(const std::string& text, picojson::value& doc, std::string& error) {
+    if (!engine::Json::parse(text, doc, &error, "master document"))
+        return false;
+    const picojson::value* gm = engine::Json::member(doc, "gameMaster");
+    if (!gm || !gm->is<picojson::object>()) {
+        error = "the document has no \"gameMaster\" object";
+        return false;
+    }
+    for (const auto& kv : gm->get<picojson::object>()) {
+        if (!kv.second.is<picojson::array>()) {
+            error = "table \"" + kv.first + "\" is not an array";
+            return false;
+        }
+        for (const auto& block : kv.second.get<picojson::array>()) {
+            if (!block.is<picojson::object>()) {
+                error = "table \"" + kv.first + "\" holds an element that is not an object";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace moravi::master

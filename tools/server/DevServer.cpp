@@ -1,0 +1,143 @@
+#include "DevServer.h"
+
+#include <httplib.h>
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace moravi::server {
+namespace {
+
+// A regular file (not a link, not a folder) read whole.
+bool readRegularFile(const std::string& path, std::string& out) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+const char* kDefaultWall = R"(<!DOCTYPE html>
+<html lang="ja"><head><meta charset="utf-8"><title>おすすめアプリ</title></head>
+<body><ul id="js-service"></ul></body></html>
+)";
+
+} // namespace
+
+struct DevServer::Impl {
+    Options options;
+    Logger logger;
+    httplib::Server server;
+    std::thread thread;
+    std::atomic<bool> running{false};
+    int port = 0;
+};
+
+DevServer::DevServer(Options options) : _impl(std::make_unique<Impl>()) {
+    _impl->options = std::move(options);
+}
+
+DevServer::~DevServer() { stop(); }
+
+void DevServer::setLogger(Logger logger) { _impl->logger = std::move(logger); }
+
+bool DevServer::isPlainFileName(const std::string& name) {
+    if (name.empty() || name.size() > 255 || name[0] == '.')
+        return false;
+    for (char c : name) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                  c == '-' || c == '_';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+const char* DevServer::defaultWallPage() { return kDefaultWall; }
+
+bool DevServer::start(std::string* error) {
+    if (_impl->running)
+        return true;
+    Impl* impl = _impl.get();
+    auto& svr = impl->server;
+
+    svr.Get(R"(/prd/(.*))", [impl](const httplib::Request& req, httplib::Response& res) {
+        // The path arrives decoded, so "%2e%2e" is already ".." here.
+        const std::string name = req.matches[1];
+        std::string body;
+        if (!isPlainFileName(name) || !readRegularFile(impl->options.root + "/" + name, body)) {
+            res.status = 404;
+            res.set_content("not found\n", "text/plain");
+            return;
+        }
+        const bool zip = name.size() > 4 && name.compare(name.size() - 4, 4, ".zip") == 0;
+        res.set_content(body, zip ? "application/zip" : "application/octet-stream");
+    });
+    svr.Get("/api/time", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Cache-Control", "no-store");
+        res.set_content("{\"serverTime\":" + std::to_string(static_cast<long long>(std::time(nullptr))) + "}",
+                        "application/json");
+    });
+    auto wall = [impl](const httplib::Request&, httplib::Response& res) {
+        std::string page;
+        if (!readRegularFile(impl->options.root + "/wall/index.html", page))
+            page = kDefaultWall;
+        res.set_content(page, "text/html; charset=utf-8");
+    };
+    svr.Get("/wall/", wall);
+    svr.Get("/wall", wall);
+    svr.set_logger([impl](const httplib::Request& req, const httplib::Response& res) {
+        if (!impl->logger)
+            return;
+        impl->logger(req.remote_addr + " " + req.method + " " + req.path + " " + std::to_string(res.status) +
+                     " " + std::to_string(res.body.size()));
+    });
+
+    const auto& o = impl->options;
+    if (o.port == 0) {
+        impl->port = svr.bind_to_any_port(o.host.c_str());
+        if (impl->port <= 0) {
+            if (error)
+                *error = "cannot listen on " + o.host;
+            return false;
+        }
+    } else {
+        if (!svr.bind_to_port(o.host.c_str(), o.port)) {
+            if (error)
+                *error = "cannot listen on " + o.host + ":" + std::to_string(o.port);
+            return false;
+        }
+        impl->port = o.port;
+    }
+    impl->running = true;
+    impl->thread = std::thread([impl] { impl->server.listen_after_bind(); });
+    return true;
+}
+
+void DevServer::stop() {
+    if (!_impl || !_impl->running.exchange(false))
+        return;
+    _impl->server.stop();
+    if (_impl->thread.joinable())
+        _impl->thread.join();
+}
+
+bool DevServer::isRunning() const { return _impl->running; }
+
+int DevServer::port() const { return _impl->port; }
+
+std::string DevServer::baseAddress() const {
+    return "http://" + _impl->options.host + ":" + std::to_string(_impl->port);
+}
+
+} // namespace moravi::server

@@ -1,0 +1,48 @@
+#pragma once
+// The development server: the master archives under "/prd/<name>", the clock under
+// "/api/time" and the cross-promotion wall page under "/wall/". It runs on its own
+// threads, so the game program and tests can embed it; the program moravi-server wraps it.
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace moravi::server {
+
+class DevServer final {
+public:
+    struct Options {
+        std::string root;                ///< folder of the archives (and wall/index.html)
+        std::string host = "127.0.0.1";  ///< address to listen on
+        int port = 0;                    ///< 0 takes a free port
+    };
+    /// Receives one line per request, on a server thread.
+    using Logger = std::function<void(const std::string& line)>;
+
+    explicit DevServer(Options options);
+    ~DevServer();
+    DevServer(const DevServer&) = delete;
+    DevServer& operator=(const DevServer&) = delete;
+
+    void setLogger(Logger logger);
+    /// Binds and starts serving; false (and the reason) when the address cannot be bound.
+    bool start(std::string* error = nullptr);
+    /// Stops serving and waits for the server thread. Safe to call twice.
+    void stop();
+    bool isRunning() const;
+    /// The bound port (after start).
+    int port() const;
+    /// "http://HOST:PORT" (after start).
+    std::string baseAddress() const;
+
+    /// A name that may be served from the root: letters, digits, '.', '-', '_', not
+    /// starting with '.', no separators.
+    static bool isPlainFileName(const std::string& name);
+    /// The built-in wall page, used when the root has no wall/index.html.
+    static const char* defaultWallPage();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+} // namespace moravi::server
