@@ -65,7 +65,8 @@ std::vector<AssetReference> AssetCatalog::collect(const ContentSet& content) {
                 continue;
             AssetReference ref;
             ref.path = expand(*table, r, rule.pathTemplate, value);
-            ref.where = Finding{table->file, table->line(r), table->name, table->key(r), rule.column, ""};
+            ref.where =
+                Finding{table->file, table->line(r), table->name, table->key(r), rule.column, ""};
             refs.push_back(ref);
         }
     }

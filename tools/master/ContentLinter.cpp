@@ -6,6 +6,7 @@
 #include "UnlockText.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -21,10 +22,13 @@ bool isWholeNumber(const std::string& s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool isAnswer(const std::string& s) { return !s.empty() && s != "0"; }
+bool isAnswer(const std::string& s) {
+    return !s.empty() && s != "0";
+}
 
 bool isHttpAddress(const std::string& s) {
-    return (s.rfind("http://", 0) == 0 && s.size() > 7) || (s.rfind("https://", 0) == 0 && s.size() > 8);
+    return (s.rfind("http://", 0) == 0 && s.size() > 7) ||
+           (s.rfind("https://", 0) == 0 && s.size() > 8);
 }
 
 // Standard Base64 (padding required, no line breaks).
@@ -105,10 +109,14 @@ double ContentLinter::real(const ContentTable& t, size_t row, const std::string&
 
 void ContentLinter::add(const ContentTable& t, size_t row, const std::string& column,
                         const std::string& message) {
+    // A missing column is reported once by the schema check, not once per row.
+    if (!column.empty() && !t.hasColumn(column))
+        return;
     _findings.push_back(Finding{t.file, t.line(row), t.name, t.key(row), column, message});
 }
 
-void ContentLinter::addTable(const ContentTable& t, const std::string& column, const std::string& message) {
+void ContentLinter::addTable(const ContentTable& t, const std::string& column,
+                             const std::string& message) {
     _findings.push_back(Finding{t.file, 0, t.name, "", column, message});
 }
 
@@ -116,8 +124,8 @@ void ContentLinter::checkSchema() {
     for (const auto& schema : GameSchema::tables()) {
         const ContentTable* t = table(schema.name);
         if (!t) {
-            _findings.push_back(Finding{schema.kind + "/" + schema.name + ".tsv", 0, schema.name, "", "",
-                                        "the table is missing"});
+            _findings.push_back(Finding{schema.kind + "/" + schema.name + ".tsv", 0, schema.name,
+                                        "", "", "the table is missing"});
             continue;
         }
         if (t->kind != schema.kind)
@@ -125,7 +133,8 @@ void ContentLinter::checkSchema() {
         for (const auto& col : schema.columns) {
             int i = t->columnIndex(col.name);
             if (i < 0)
-                addTable(*t, col.name, "the column is missing (the game reads it as " + col.type + ")");
+                addTable(*t, col.name,
+                         "the column is missing (the game reads it as " + col.type + ")");
             else if (t->columns[i].type != col.type)
                 addTable(*t, col.name,
                          "declared " + t->columns[i].type + ", the game needs " + col.type);
@@ -194,12 +203,20 @@ void ContentLinter::checkConditions() {
             check("unlock_DOW", UnlockText::checkDays(t->cell(r, "unlock_DOW")));
             check("ios_ver", UnlockText::checkVersion(t->cell(r, "ios_ver")));
             check("android_ver", UnlockText::checkVersion(t->cell(r, "android_ver")));
+            for (const char* column : {"ios_ver", "android_ver"}) {
+                const std::string& v = t->cell(r, column);
+                if (!UnlockText::isUnset(v) && UnlockText::checkVersion(v).empty() &&
+                    std::atoi(v.c_str()) < 1)
+                    add(*t, r, column,
+                        "\"" + v + "\" starts below 1, which the game reads as no condition");
+            }
             std::vector<int64_t> ids;
             std::string why = UnlockText::checkIdList(t->cell(r, "unlock_appId"), ids);
             check("unlock_appId", why);
             for (int64_t id : ids)
                 if (!appIds.count(id))
-                    add(*t, r, "unlock_appId", "no application row has the id " + std::to_string(id));
+                    add(*t, r, "unlock_appId",
+                        "no application row has the id " + std::to_string(id));
             for (const char* column : {"unlock_totalCarePoint", "unlock_totalCareCount"})
                 if (integer(*t, r, column) < 0)
                     add(*t, r, column, "a threshold cannot be negative");
@@ -221,14 +238,19 @@ void ContentLinter::checkConditions() {
             }
         }
     }
-    for (auto [name, column] : {std::pair<const char*, const char*>{"subMaster", "ver"}, {"base", "targetVer"}}) {
+    for (auto [name, column] :
+         {std::pair<const char*, const char*>{"subMaster", "ver"}, {"base", "targetVer"}}) {
         const ContentTable* t = table(name);
         if (!t)
             continue;
         for (size_t r = 0; r < t->rows.size(); ++r) {
-            std::string why = UnlockText::checkVersion(t->cell(r, column));
+            const std::string& v = t->cell(r, column);
+            std::string why = UnlockText::checkVersion(v);
             if (!why.empty())
-                add(*t, r, column, "\"" + t->cell(r, column) + "\": " + why);
+                add(*t, r, column, "\"" + v + "\": " + why);
+            else if (std::string(name) == "base" && v != "0" && std::atoi(v.c_str()) == 0)
+                add(*t, r, column,
+                    "\"" + v + "\" reads as 0 and applies to every version; write 0 for that");
         }
     }
 }
@@ -252,9 +274,15 @@ void ContentLinter::checkRoutes(const std::string& ownerName, const std::string&
         if (gender < 1 || gender > 3)
             add(*detail, r, "gender", "the speaker role is 1 (guide), 2 (talk) or 3 (final guide)");
         if (story) {
+            if (UnlockText::isUnset(detail->cell(r, "image_talkBG")))
+                add(*detail, r, "image_talkBG",
+                    "story lines take their background from the room pictures: name one (\"0\" "
+                    "would "
+                    "look for the chara's talk background there)");
             int64_t phase = integer(*detail, r, "phase");
             if (phase < 0 || phase > 2)
-                add(*detail, r, "phase", "the phase is 0, 1 (transformation starts) or 2 (it ends)");
+                add(*detail, r, "phase",
+                    "the phase is 0, 1 (transformation starts) or 2 (it ends)");
         }
     }
     auto hasWords = [&](size_t r) { return !detail->cell(r, "word").empty(); };
@@ -286,7 +314,9 @@ void ContentLinter::checkRoutes(const std::string& ownerName, const std::string&
         const std::string& id = detail->cell(r, "routeId");
         for (char letter : answers(r)) {
             std::string next = id + "." + letter;
-            const char* column = letter == 'A' ? "choice_a" : letter == 'B' ? "choice_b" : "choice_c";
+            const char* column = letter == 'A'   ? "choice_a"
+                                 : letter == 'B' ? "choice_b"
+                                                 : "choice_c";
             if (!lines.count(next))
                 add(*detail, r, column, "the answer leads to \"" + next + "\", which has no line");
         }
@@ -311,7 +341,8 @@ void ContentLinter::checkRoutes(const std::string& ownerName, const std::string&
             continue;
         }
         if (!lines.count(route)) {
-            add(*owner, r, routeColumn, "the route " + route + " has no first line in " + detailName);
+            add(*owner, r, routeColumn,
+                "the route " + route + " has no first line in " + detailName);
             continue;
         }
         // Walk every path of the tree, following the phases along it.
@@ -334,15 +365,19 @@ void ContentLinter::checkRoutes(const std::string& ownerName, const std::string&
                 int64_t p = integer(*detail, line, "phase");
                 if (p != phase) {
                     if (p == 1 && phase != 0)
-                        add(*detail, line, "phase", "the transformation starts (1) only once, after 0");
+                        add(*detail, line, "phase",
+                            "the transformation starts (1) only once, after 0");
                     else if (p == 2 && phase != 1)
-                        add(*detail, line, "phase", "the transformation ends (2) only after it started (1)");
+                        add(*detail, line, "phase",
+                            "the transformation ends (2) only after it started (1)");
                     else if (p != 1 && p != 2)
-                        add(*detail, line, "phase", "a change of phase to " + std::to_string(p) +
-                                                        " shows nothing (only 1 and 2 play)");
+                        add(*detail, line, "phase",
+                            "a change of phase to " + std::to_string(p) +
+                                " shows nothing (only 1 and 2 play)");
                     if (p == 1 && integer(*owner, r, "charaId") >= lastChara)
                         add(*detail, line, "phase",
-                            "the story's chara is the last one: there is no chara to transform into");
+                            "the story's chara is the last one: there is no chara to transform "
+                            "into");
                     phase = p;
                 }
             }
@@ -357,14 +392,16 @@ void ContentLinter::checkRoutes(const std::string& ownerName, const std::string&
     }
     for (size_t r = 0; r < detail->rows.size(); ++r)
         if (!reached.count(r))
-            add(*detail, r, "routeId", "the line \"" + detail->cell(r, "routeId") +
-                                           "\" is never reached from a route of " + ownerName);
+            add(*detail, r, "routeId",
+                "the line \"" + detail->cell(r, "routeId") +
+                    "\" is never reached from a route of " + ownerName);
 }
 
 void ContentLinter::checkTuning() {
     if (const ContentTable* t = table("stage")) {
         for (size_t r = 0; r < t->rows.size(); ++r) {
-            for (const char* column : {"talk_max", "talk_interval", "item_max", "careWordInterval_normal"})
+            for (const char* column :
+                 {"talk_max", "talk_interval", "item_max", "careWordInterval_normal"})
                 if (integer(*t, r, column) <= 0)
                     add(*t, r, column, "must be positive");
             for (const char* column : {"item_Interval_normal", "item_Interval_BG"})
@@ -393,8 +430,8 @@ void ContentLinter::checkTuning() {
                 if (v < 0 || v > 100)
                     add(*t, r, column, "is a percentage (0 to 100)");
             }
-            for (const char* column : {"interstitial_ad_inerval_sec", "infeed_wait_time", "infeed_interval",
-                                       "event_fever", "reviewGrade"})
+            for (const char* column : {"interstitial_ad_inerval_sec", "infeed_wait_time",
+                                       "infeed_interval", "event_fever", "reviewGrade"})
                 if (integer(*t, r, column) < 0)
                     add(*t, r, column, "cannot be negative");
         }
@@ -410,7 +447,8 @@ void ContentLinter::checkTuning() {
                 normal += real(*t, r, "baseRate");
         }
         if (normal <= 0)
-            addTable(*t, "baseRate", "the room items that are not event items need a positive total baseRate");
+            addTable(*t, "baseRate",
+                     "the room items that are not event items need a positive total baseRate");
     }
     for (const char* name : {"talk", "talkTv"}) {
         const ContentTable* t = table(name);
@@ -439,7 +477,8 @@ void ContentLinter::checkCharasAndStories() {
                 if (v < 0 || v > 100)
                     add(*charas, r, column, "is a percentage (0 to 100)");
             }
-            for (const char* column : {"folder_name", "plist_name", "image_sd", "image_BG", "image_talkBG"})
+            for (const char* column :
+                 {"folder_name", "plist_name", "image_sd", "image_BG", "image_talkBG"})
                 if (UnlockText::isUnset(charas->cell(r, column)))
                     add(*charas, r, column, "every chara needs this picture");
         }
@@ -448,7 +487,8 @@ void ContentLinter::checkCharasAndStories() {
         for (size_t i = 0; i < order.size(); ++i) {
             size_t r = order[i].second;
             if (order[i].first != static_cast<int64_t>(i) + 1)
-                add(*charas, r, "charaId", "chara ids run 1, 2, 3 ... without gaps (the next chara is id + 1)");
+                add(*charas, r, "charaId",
+                    "chara ids run 1, 2, 3 ... without gaps (the next chara is id + 1)");
             int64_t counts = integer(*charas, r, "unlockCounts");
             if (counts <= previous)
                 add(*charas, r, "unlockCounts",
@@ -469,15 +509,19 @@ void ContentLinter::checkCharasAndStories() {
         cleared += type == "A";
         auto key = std::make_pair(integer(*stories, r, "charaId"), integer(*stories, r, "stageId"));
         if (key.first > 0 && !byCharaStage.emplace(key, r).second)
-            add(*stories, r, "charaId", "another story has the same charaId and stageId (only the first plays)");
+            add(*stories, r, "charaId",
+                "another story has the same charaId and stageId (only the first plays)");
     }
     if (resets != 1)
-        addTable(*stories, "storyType", "exactly one reset story (\"Z\") is needed, found " + std::to_string(resets));
+        addTable(*stories, "storyType",
+                 "exactly one reset story (\"Z\") is needed, found " + std::to_string(resets));
     if (cleared != 1)
         addTable(*stories, "storyType",
-                 "exactly one all-cleared story (\"A\") is needed, found " + std::to_string(cleared));
+                 "exactly one all-cleared story (\"A\") is needed, found " +
+                     std::to_string(cleared));
     if (!byCharaStage.count({1, 1}))
-        addTable(*stories, "stageId", "a new game starts with the story of chara 1 in stage 1, which is missing");
+        addTable(*stories, "stageId",
+                 "a new game starts with the story of chara 1 in stage 1, which is missing");
     for (int64_t c : charaIds) {
         bool found = false;
         for (size_t r = 0; r < stories->rows.size(); ++r) {
@@ -485,14 +529,16 @@ void ContentLinter::checkCharasAndStories() {
                 continue;
             found = true;
             if (integer(*stories, r, "charaId") != c)
-                add(*stories, r, "charaId", "story " + std::to_string(c + 2) + " belongs to chara " +
-                                                std::to_string(c) + " (storyId = charaId + 2)");
+                add(*stories, r, "charaId",
+                    "story " + std::to_string(c + 2) + " belongs to chara " + std::to_string(c) +
+                        " (storyId = charaId + 2)");
             if (integer(*stories, r, "stageId") != 3)
                 add(*stories, r, "stageId", "a chara's release story plays in stage 3");
         }
         if (!found)
             addTable(*stories, "storyId",
-                     "chara " + std::to_string(c) + " has no story " + std::to_string(c + 2) + " (storyId = charaId + 2)");
+                     "chara " + std::to_string(c) + " has no story " + std::to_string(c + 2) +
+                         " (storyId = charaId + 2)");
     }
     for (size_t r = 0; r < stories->rows.size(); ++r) {
         int64_t c = integer(*stories, r, "charaId");
@@ -509,16 +555,18 @@ void ContentLinter::checkCharasAndStories() {
                 add(*t, r, "charaId", "no chara has this id");
             if (integer(*t, r, "stageId") != 3)
                 add(*t, r, "stageId", "talks are drawn from stage 3 only; this one never plays");
-            bool open = integer(*t, r, "charaId") == 1 && integer(*t, r, "unlock_totalCarePoint") == 0 &&
-                        integer(*t, r, "unlock_totalCareCount") == 0 &&
-                        UnlockText::isUnset(t->cell(r, "unlock_SDate")) &&
-                        UnlockText::isUnset(t->cell(r, "unlock_EDate")) &&
-                        UnlockText::isUnset(t->cell(r, "unlock_DOW")) &&
-                        UnlockText::isUnset(t->cell(r, "unlock_appId")) && real(*t, r, "rarity") > 0;
+            bool open =
+                integer(*t, r, "charaId") == 1 && integer(*t, r, "unlock_totalCarePoint") == 0 &&
+                integer(*t, r, "unlock_totalCareCount") == 0 &&
+                UnlockText::isUnset(t->cell(r, "unlock_SDate")) &&
+                UnlockText::isUnset(t->cell(r, "unlock_EDate")) &&
+                UnlockText::isUnset(t->cell(r, "unlock_DOW")) &&
+                UnlockText::isUnset(t->cell(r, "unlock_appId")) && real(*t, r, "rarity") > 0;
             firstChara = firstChara || open;
         }
         if (!firstChara)
-            addTable(*t, "charaId", "chara 1 needs a talk without conditions (the first session plays one)");
+            addTable(*t, "charaId",
+                     "chara 1 needs a talk without conditions (the first session plays one)");
     }
 }
 
@@ -528,7 +576,8 @@ void ContentLinter::checkGrades() {
             if (integer(*t, r, "rank") <= 0)
                 add(*t, r, "rank", "a ranking position is 1 or more");
             if (r > 0 && integer(*t, r, "rank") >= integer(*t, r - 1, "rank"))
-                add(*t, r, "rank", "rank thresholds run from the largest to the smallest (the top grade last)");
+                add(*t, r, "rank",
+                    "rank thresholds run from the largest to the smallest (the top grade last)");
         }
         if (t->rows.empty())
             addTable(*t, "", "the game needs at least one rank grade");
@@ -541,6 +590,10 @@ void ContentLinter::checkGrades() {
             if (type != 0 && type != 1)
                 add(*t, r, "type", "honor kinds are 0 (items) and 1 (talks)");
             auto it = lastCount.find(type);
+            if (it == lastCount.end() && count > 1)
+                add(*t, r, "count",
+                    "the first honor of a kind starts at 1 or less (lower counts would get the "
+                    "last title)");
             if (it != lastCount.end() && count <= it->second)
                 add(*t, r, "count", "counts of one kind rise from row to row");
             lastCount[type] = count;
@@ -574,7 +627,8 @@ void ContentLinter::checkSingleRows() {
         for (size_t r = 0; r < t->rows.size(); ++r)
             found = found || integer(*t, r, n.column) == n.id;
         if (!found)
-            addTable(*t, n.column, std::string("row ") + std::to_string(n.id) + " is missing: " + n.why);
+            addTable(*t, n.column,
+                     std::string("row ") + std::to_string(n.id) + " is missing: " + n.why);
     }
     if (const ContentTable* t = table("bannerRandomImage")) {
         std::set<int64_t> ids;
@@ -590,8 +644,9 @@ void ContentLinter::checkSingleRows() {
         }
         for (int64_t id = 1; id <= static_cast<int64_t>(t->rows.size()); ++id)
             if (!ids.count(id))
-                addTable(*t, "id", "banner ids run 1 to the row count (the game picks one by id); " +
-                                       std::to_string(id) + " is missing");
+                addTable(*t, "id",
+                         "banner ids run 1 to the row count (the game picks one by id); " +
+                             std::to_string(id) + " is missing");
     }
     if (const ContentTable* t = table("base")) {
         bool everyVersion = false;
@@ -616,11 +671,12 @@ void ContentLinter::checkSingleRows() {
     if (const ContentTable* t = table("item")) {
         bool open = false;
         for (size_t r = 0; r < t->rows.size(); ++r)
-            open = open || (integer(*t, r, "type") == 0 && integer(*t, r, "unlock_totalCarePoint") == 0 &&
-                            integer(*t, r, "unlock_totalCareCount") == 0 &&
-                            UnlockText::isUnset(t->cell(r, "unlock_SDate")) &&
-                            UnlockText::isUnset(t->cell(r, "unlock_DOW")) &&
-                            UnlockText::isUnset(t->cell(r, "unlock_appId")) && real(*t, r, "baseRate") > 0);
+            open = open ||
+                   (integer(*t, r, "type") == 0 && integer(*t, r, "unlock_totalCarePoint") == 0 &&
+                    integer(*t, r, "unlock_totalCareCount") == 0 &&
+                    UnlockText::isUnset(t->cell(r, "unlock_SDate")) &&
+                    UnlockText::isUnset(t->cell(r, "unlock_DOW")) &&
+                    UnlockText::isUnset(t->cell(r, "unlock_appId")) && real(*t, r, "baseRate") > 0);
         if (!open)
             addTable(*t, "", "no room item is available from the start (the tutorial places some)");
     }
@@ -635,8 +691,9 @@ void ContentLinter::checkWords() {
         for (int64_t word = 0; word <= 33; ++word) {
             auto it = byId.find(word + 1);
             if (it == byId.end())
-                addTable(*t, "id", "message " + std::to_string(word) + " (row id " +
-                                       std::to_string(word + 1) + ") is missing");
+                addTable(*t, "id",
+                         "message " + std::to_string(word) + " (row id " +
+                             std::to_string(word + 1) + ") is missing");
             else if (t->cell(it->second, "message").empty())
                 add(*t, it->second, "message", "the message is empty");
         }
@@ -645,7 +702,8 @@ void ContentLinter::checkWords() {
             auto it = byId.find(word + 1);
             if (it != byId.end() && !isHttpAddress(t->cell(it->second, "message")))
                 add(*t, it->second, "message",
-                    "message " + std::to_string(word) + " is opened in the browser: it must be an http(s) address");
+                    "message " + std::to_string(word) +
+                        " is opened in the browser: it must be an http(s) address");
         }
     }
     if (const ContentTable* t = table("word_item"); t && items) {
@@ -726,7 +784,8 @@ void ContentLinter::checkAssetList() {
     }
     for (const auto& p : listed)
         if (!named.count(p))
-            _findings.push_back(Finding{listFile, lineOf[p], "", "", "", p + " is listed but no content names it"});
+            _findings.push_back(
+                Finding{listFile, lineOf[p], "", "", "", p + " is listed but no content names it"});
 }
 
 void ContentLinter::checkAssetFiles(const std::string& assetsDir) {

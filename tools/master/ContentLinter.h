@@ -38,7 +38,8 @@ private:
     const ContentTable* table(const std::string& name) const { return _content.find(name); }
     int64_t integer(const ContentTable& t, size_t row, const std::string& column) const;
     double real(const ContentTable& t, size_t row, const std::string& column) const;
-    void add(const ContentTable& t, size_t row, const std::string& column, const std::string& message);
+    void add(const ContentTable& t, size_t row, const std::string& column,
+             const std::string& message);
     void addTable(const ContentTable& t, const std::string& column, const std::string& message);
 
     const ContentSet& _content;

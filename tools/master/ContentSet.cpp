@@ -17,8 +17,8 @@ bool ContentSet::load(const std::string& dir, std::vector<Finding>& findings) {
         fs::path folder = fs::path(dir) / kind.folder;
         std::error_code ec;
         if (!fs::is_directory(folder, ec)) {
-            findings.push_back(
-                Finding{kind.folder + "/", 0, "", "", "", "the folder of this master kind is missing"});
+            findings.push_back(Finding{kind.folder + "/", 0, "", "", "",
+                                       "the folder of this master kind is missing"});
             continue;
         }
         std::vector<std::string> names;
@@ -32,8 +32,8 @@ bool ContentSet::load(const std::string& dir, std::vector<Finding>& findings) {
             std::string rel = kind.folder + "/" + name;
             TableFileReader::read((folder / name).string(), rel, table, findings);
             if (find(table.name)) {
-                findings.push_back(
-                    Finding{rel, 0, table.name, "", "", "a table of this name exists in another kind"});
+                findings.push_back(Finding{rel, 0, table.name, "", "",
+                                           "a table of this name exists in another kind"});
                 continue;
             }
             _tables.push_back(std::move(table));

@@ -23,9 +23,9 @@ public:
     static bool clauseFor(const std::string& written, std::string& clause);
     static bool isIntegerType(const std::string& clause);
 
-    std::string kind;  ///< folder of the master kind ("setting")
-    std::string name;  ///< table name ("item")
-    std::string file;  ///< path below the content folder ("setting/item.tsv")
+    std::string kind; ///< folder of the master kind ("setting")
+    std::string name; ///< table name ("item")
+    std::string file; ///< path below the content folder ("setting/item.tsv")
     std::vector<ContentColumn> columns;
     std::vector<std::vector<std::string>> rows; ///< one text per column
     std::vector<int> rowLines;                  ///< line of each row in the file

@@ -25,8 +25,9 @@ std::vector<SchemaColumn> cols(const std::string& spec) {
     return out;
 }
 
-const char* kUnlock = " unlock_totalCarePoint:i unlock_totalCareCount:i unlock_STime:t unlock_ETime:t"
-                      " unlock_SDate:t unlock_EDate:t unlock_DOW:t unlock_appId:t ios_ver:t android_ver:t";
+const char* kUnlock =
+    " unlock_totalCarePoint:i unlock_totalCareCount:i unlock_STime:t unlock_ETime:t"
+    " unlock_SDate:t unlock_EDate:t unlock_DOW:t unlock_appId:t ios_ver:t android_ver:t";
 
 } // namespace
 
@@ -40,7 +41,8 @@ const std::vector<SchemaTable>& GameSchema::tables() {
                                    "choice_c:t image_talkBG:t";
         const std::string charaWords = "id:k charaId:i stageId:i mood:i word:t";
         return std::vector<SchemaTable>{
-            {"base", "base", cols("id:k targetVer:t requestMode:t enforceUpdate:t d_masterRead:t debug:t")},
+            {"base", "base",
+             cols("id:k targetVer:t requestMode:t enforceUpdate:t d_masterRead:t debug:t")},
             {"base", "subMaster", cols("id:k name:t ver:t masterVer:i")},
             {"install_app", "application", cols("id:k name:t scheme:t pacage:t")},
             {"setting", "setting",
@@ -50,8 +52,9 @@ const std::vector<SchemaTable>& GameSchema::tables() {
                   "interstitial_ad_inerval_num:i volume_bgm:r volume_se:r enable_wall:i "
                   "infeed_wait_time:i infeed_interval:i reviewGrade:i")},
             {"setting", "stage",
-             cols("stageId:k unlockTotalCarePoint:i talk_max:i talk_interval:i tv_max:i "
-                  "item_max:i item_Interval_normal:r item_Interval_BG:r careWordInterval_normal:i")},
+             cols(
+                 "stageId:k unlockTotalCarePoint:i talk_max:i talk_interval:i tv_max:i "
+                 "item_max:i item_Interval_normal:r item_Interval_BG:r careWordInterval_normal:i")},
             {"setting", "chara",
              cols("charaId:k unlockCounts:i folder_name:t plist_name:t image_sd:t image_off:t "
                   "image_BG:t image_talkBG:t tap_se:t landing_se:t albumOrder:i eventRatio:r "

@@ -58,7 +58,8 @@ bool MasterArchive::writeZip(const std::string& path, const std::string& entryNa
         error = std::string("zip source: ") + zip_strerror(z.get());
         return false;
     }
-    zip_int64_t index = zip_file_add(z.get(), entryName.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    zip_int64_t index =
+        zip_file_add(z.get(), entryName.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
     if (index < 0) {
         zip_source_free(src);
         error = std::string("zip add: ") + zip_strerror(z.get());

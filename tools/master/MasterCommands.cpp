@@ -89,10 +89,9 @@ const char* kPackUsage =
     "  story.json.encrypted.zip): a zip whose first entry is the scrambled document.\n"
     "  --content DIR  content folder (default: content/ of the source tree)\n"
     "  --out DIR      folder for the archives (created when missing)\n";
-const char* kUnpackUsage =
-    "usage: moravi-master unpack [--pretty] FILE\n"
-    "  Prints the master document held in an archive as JSON.\n"
-    "  --pretty  indent the JSON\n";
+const char* kUnpackUsage = "usage: moravi-master unpack [--pretty] FILE\n"
+                           "  Prints the master document held in an archive as JSON.\n"
+                           "  --pretty  indent the JSON\n";
 const char* kLintUsage =
     "usage: moravi-master lint [--content DIR] [--assets DIR]\n"
     "  Checks the content against what the game reads: tables, columns and types, unique\n"
@@ -109,13 +108,16 @@ const char* kAssetsUsage =
 
 } // namespace
 
-std::string MasterCommands::defaultContentDir() { return std::string(settings::kSourceDir) + "/content"; }
+std::string MasterCommands::defaultContentDir() {
+    return std::string(settings::kSourceDir) + "/content";
+}
 
 int MasterCommands::pack(const Args& args, std::ostream& out, std::ostream& err) {
     Options o = parseOptions(args, {"--content", "--out"}, {});
     if (o.help || !o.error.empty() || !o.positional.empty() || o.value("--out").empty()) {
         if (o.error.empty() && !o.help)
-            o.error = o.positional.empty() ? "--out is required" : "unexpected argument " + o.positional[0];
+            o.error = o.positional.empty() ? "--out is required"
+                                           : "unexpected argument " + o.positional[0];
         return usage(err, o, kPackUsage);
     }
     ContentSet content;
@@ -140,8 +142,8 @@ int MasterCommands::pack(const Args& args, std::ostream& out, std::ostream& err)
     for (const auto& [kind, text] : documents) {
         std::string path = (std::filesystem::path(outDir) / kind->archive).string();
         std::string error;
-        if (!MasterArchive::writeZip(path, kind->entry, MasterArchive::scramble(text, settings::kScrambleByte),
-                                     error)) {
+        if (!MasterArchive::writeZip(
+                path, kind->entry, MasterArchive::scramble(text, settings::kScrambleByte), error)) {
             err << "moravi-master pack: " << error << "\n";
             return 1;
         }
@@ -165,8 +167,8 @@ int MasterCommands::unpack(const Args& args, std::ostream& out, std::ostream& er
     }
     picojson::value doc;
     if (!MasterDocument::parse(document, doc, error)) {
-        err << "moravi-master unpack: " << o.positional[0] << ": the document is not a master document: "
-            << error << "\n";
+        err << "moravi-master unpack: " << o.positional[0]
+            << ": the document is not a master document: " << error << "\n";
         return 1;
     }
     out << (o.has("--pretty") ? engine::Json::serialize(doc, true) : document);

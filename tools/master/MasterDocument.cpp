@@ -7,7 +7,9 @@
 namespace moravi::master {
 namespace {
 
-std::string keyName(size_t i) { return "key_" + std::to_string(i); }
+std::string keyName(size_t i) {
+    return "key_" + std::to_string(i);
+}
 
 } // namespace
 
@@ -60,7 +62,9 @@ bool MasterDocument::build(const ContentSet& content, const MasterKind& kind, pi
     return findings.size() == before;
 }
 
-std::string MasterDocument::serialize(const picojson::value& doc) { return engine::Json::serialize(doc); }
+std::string MasterDocument::serialize(const picojson::value& doc) {
+    return engine::Json::serialize(doc);
+}
 
 bool MasterDocument::parse(const std::string& text, picojson::value& doc, std::string& error) {
     if (!engine::Json::parse(text, doc, &error, "master document"))

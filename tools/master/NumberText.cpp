@@ -26,7 +26,8 @@ bool NumberText::toReal(const std::string& text, double& out) {
     if (text.empty())
         return false;
     for (char c : text) {
-        bool ok = (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+        bool ok =
+            (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
         if (!ok)
             return false;
     }

@@ -10,7 +10,8 @@ std::vector<std::string> split(const std::string& text, char sep) {
     size_t start = 0;
     while (true) {
         size_t at = text.find(sep, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        parts.push_back(
+            text.substr(start, at == std::string::npos ? std::string::npos : at - start));
         if (at == std::string::npos)
             return parts;
         start = at + 1;
@@ -47,7 +48,8 @@ std::string UnlockText::checkDate(const std::string& text) {
         if (parts[i] == "*")
             continue;
         if (!digits(parts[i]))
-            return std::string("the ") + names[i] + " \"" + parts[i] + "\" is not a number or \"*\"";
+            return std::string("the ") + names[i] + " \"" + parts[i] +
+                   "\" is not a number or \"*\"";
         value[i] = std::stoi(parts[i]);
         if (value[i] < low[i] || value[i] > high[i])
             return std::string("the ") + names[i] + " " + parts[i] + " is out of range";
@@ -72,7 +74,8 @@ std::string UnlockText::checkTime(const std::string& text) {
         if (parts[i] == "*")
             continue;
         if (!digits(parts[i]))
-            return std::string("the ") + names[i] + " \"" + parts[i] + "\" is not a number or \"*\"";
+            return std::string("the ") + names[i] + " \"" + parts[i] +
+                   "\" is not a number or \"*\"";
         if (std::stoi(parts[i]) > high[i])
             return std::string("the ") + names[i] + " " + parts[i] + " is out of range";
     }

@@ -32,7 +32,8 @@ struct Command {
 const Command kCommands[] = {
     {"pack", "build the six scrambled master archives from content/",
      &moravi::master::MasterCommands::pack},
-    {"unpack", "print the document of a master archive as JSON", &moravi::master::MasterCommands::unpack},
+    {"unpack", "print the document of a master archive as JSON",
+     &moravi::master::MasterCommands::unpack},
     {"lint", "check content/ against what the game reads", &moravi::master::MasterCommands::lint},
     {"assets", "list the asset files the content names", &moravi::master::MasterCommands::assets},
     {"import", "import master documents or archives into a database file", &importCommand},

@@ -47,23 +47,29 @@ DevServer::DevServer(Options options) : _impl(std::make_unique<Impl>()) {
     _impl->options = std::move(options);
 }
 
-DevServer::~DevServer() { stop(); }
+DevServer::~DevServer() {
+    stop();
+}
 
-void DevServer::setLogger(Logger logger) { _impl->logger = std::move(logger); }
+void DevServer::setLogger(Logger logger) {
+    _impl->logger = std::move(logger);
+}
 
 bool DevServer::isPlainFileName(const std::string& name) {
     if (name.empty() || name.size() > 255 || name[0] == '.')
         return false;
     for (char c : name) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                  c == '-' || c == '_';
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                  c == '.' || c == '-' || c == '_';
         if (!ok)
             return false;
     }
     return true;
 }
 
-const char* DevServer::defaultWallPage() { return kDefaultWall; }
+const char* DevServer::defaultWallPage() {
+    return kDefaultWall;
+}
 
 bool DevServer::start(std::string* error) {
     if (_impl->running)
@@ -83,10 +89,23 @@ bool DevServer::start(std::string* error) {
         const bool zip = name.size() > 4 && name.compare(name.size() - 4, 4, ".zip") == 0;
         res.set_content(body, zip ? "application/zip" : "application/octet-stream");
     });
+    svr.Get(R"(/pages/(.*))", [impl](const httplib::Request& req, httplib::Response& res) {
+        const std::string name = req.matches[1];
+        std::string body;
+        if (!isPlainFileName(name) ||
+            !readRegularFile(impl->options.root + "/pages/" + name, body)) {
+            res.status = 404;
+            res.set_content("not found\n", "text/plain");
+            return;
+        }
+        const bool html = name.size() > 5 && name.compare(name.size() - 5, 5, ".html") == 0;
+        res.set_content(body, html ? "text/html; charset=utf-8" : "application/octet-stream");
+    });
     svr.Get("/api/time", [](const httplib::Request&, httplib::Response& res) {
         res.set_header("Cache-Control", "no-store");
-        res.set_content("{\"serverTime\":" + std::to_string(static_cast<long long>(std::time(nullptr))) + "}",
-                        "application/json");
+        res.set_content(
+            "{\"serverTime\":" + std::to_string(static_cast<long long>(std::time(nullptr))) + "}",
+            "application/json");
     });
     auto wall = [impl](const httplib::Request&, httplib::Response& res) {
         std::string page;
@@ -99,8 +118,8 @@ bool DevServer::start(std::string* error) {
     svr.set_logger([impl](const httplib::Request& req, const httplib::Response& res) {
         if (!impl->logger)
             return;
-        impl->logger(req.remote_addr + " " + req.method + " " + req.path + " " + std::to_string(res.status) +
-                     " " + std::to_string(res.body.size()));
+        impl->logger(req.remote_addr + " " + req.method + " " + req.path + " " +
+                     std::to_string(res.status) + " " + std::to_string(res.body.size()));
     });
 
     const auto& o = impl->options;
@@ -132,9 +151,13 @@ void DevServer::stop() {
         _impl->thread.join();
 }
 
-bool DevServer::isRunning() const { return _impl->running; }
+bool DevServer::isRunning() const {
+    return _impl->running;
+}
 
-int DevServer::port() const { return _impl->port; }
+int DevServer::port() const {
+    return _impl->port;
+}
 
 std::string DevServer::baseAddress() const {
     return "http://" + _impl->options.host + ":" + std::to_string(_impl->port);

@@ -1,6 +1,7 @@
 #pragma once
 // The development server: the master archives under "/prd/<name>", the clock under
-// "/api/time" and the cross-promotion wall page under "/wall/". It runs on its own
+// "/api/time", the cross-promotion wall page under "/wall/" and the small pages the
+// content links to (policy, licence, review, event) under "/pages/<name>". It runs on its own
 // threads, so the game program and tests can embed it; the program moravi-server wraps it.
 #include <functional>
 #include <memory>
@@ -11,9 +12,9 @@ namespace moravi::server {
 class DevServer final {
 public:
     struct Options {
-        std::string root;                ///< folder of the archives (and wall/index.html)
-        std::string host = "127.0.0.1";  ///< address to listen on
-        int port = 0;                    ///< 0 takes a free port
+        std::string root;               ///< archives; wall/index.html and pages/ beside them
+        std::string host = "127.0.0.1"; ///< address to listen on
+        int port = 0;                   ///< 0 takes a free port
     };
     /// Receives one line per request, on a server thread.
     using Logger = std::function<void(const std::string& line)>;

@@ -13,11 +13,13 @@ namespace {
 
 const char* kUsage =
     "usage: moravi-server [--root DIR] [--host ADDRESS] [--port N]\n"
-    "  Serves GET /prd/<name> (files of the root folder), /api/time ({\"serverTime\": now})\n"
-    "  and /wall/ (the cross-promotion page, wall/index.html of the root when present).\n"
+    "  Serves GET /prd/<name> (files of the root folder), /api/time ({\"serverTime\": now}),\n"
+    "  /wall/ (the cross-promotion page, wall/index.html of the root when present) and\n"
+    "  /pages/<name> (pages/ of the root: the addresses the content links to).\n"
     "  --root DIR      folder of the archives (default: the build's master/ folder)\n"
     "  --host ADDRESS  address to listen on (default 127.0.0.1)\n"
-    "  --port N        port (default 0: a free port)\n"
+    "  --port N        port (default 8080, the port of the content's addresses; 0 takes a\n"
+    "                  free port)\n"
     "  The first line printed is the base address; then one line per request.\n"
     "  SIGINT or SIGTERM stops the server.\n";
 
@@ -35,6 +37,8 @@ bool parsePort(const char* text, int& port) {
 int main(int argc, char** argv) {
     moravi::server::DevServer::Options options;
     options.root = MORAVI_DEFAULT_MASTER_DIR;
+    // The addresses written in the content (policy, licence, wall) use this port.
+    options.port = 8080;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -53,7 +57,8 @@ int main(int argc, char** argv) {
             }
             continue;
         }
-        std::fprintf(stderr, "moravi-server: unknown or incomplete option %s\n%s", a.c_str(), kUsage);
+        std::fprintf(stderr, "moravi-server: unknown or incomplete option %s\n%s", a.c_str(),
+                     kUsage);
         return 2;
     }
 
