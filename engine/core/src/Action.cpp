@@ -8,9 +8,13 @@ void Action::startWithTarget(Node* target) {
     _originalTarget = _target = target;
 }
 
-void Action::stop() { _target = nullptr; }
+void Action::stop() {
+    _target = nullptr;
+}
 
-bool Action::isDone() const { return true; }
+bool Action::isDone() const {
+    return true;
+}
 
 bool ActionInterval::initWithDuration(float duration) {
     _duration = duration;
@@ -31,7 +35,9 @@ void ActionInterval::step(float dt) {
         _elapsed = 0;
     }
     _elapsed += dt;
-    float t = _duration > 0 ? static_cast<float>(_elapsed / _duration) : 1.0f;
+    // The last step always lands on exactly 1, so that an action ending within the
+    // tolerance of isDone() still reaches its end value.
+    float t = isDone() ? 1.0f : static_cast<float>(_elapsed / _duration);
     update(std::max(0.0f, std::min(1.0f, t)));
 }
 

@@ -25,7 +25,9 @@ Director* Director::getInstance() {
     return d;
 }
 
-bool Director::hasInstance() { return g_director.load() != nullptr; }
+bool Director::hasInstance() {
+    return g_director.load() != nullptr;
+}
 
 Director::Director()
     : _scheduler(new Scheduler()), _actionManager(new ActionManager()),
@@ -49,22 +51,34 @@ Size Director::getWinSize() const {
     return _view ? _view->getDesignResolutionSize() : Size(960, 1704);
 }
 
-Size Director::getVisibleSize() const { return _view ? _view->getVisibleSize() : getWinSize(); }
+Size Director::getVisibleSize() const {
+    return _view ? _view->getVisibleSize() : getWinSize();
+}
 
-Vec2 Director::getVisibleOrigin() const { return _view ? _view->getVisibleOrigin() : Vec2::ZERO; }
+Vec2 Director::getVisibleOrigin() const {
+    return _view ? _view->getVisibleOrigin() : Vec2::ZERO;
+}
 
 void Director::setAnimationInterval(float seconds) {
     if (seconds > 0)
         _animationInterval = seconds;
 }
 
-void Director::pause() { _paused = true; }
+void Director::pause() {
+    _paused = true;
+}
 
-void Director::resume() { _paused = false; }
+void Director::resume() {
+    _paused = false;
+}
 
-void Director::startAnimation() { _animating = true; }
+void Director::startAnimation() {
+    _animating = true;
+}
 
-void Director::mainLoop() { mainLoop(_animationInterval); }
+void Director::mainLoop() {
+    mainLoop(_animationInterval);
+}
 
 void Director::mainLoop(float dt) {
     if (!_animating) {
@@ -190,6 +204,16 @@ void Director::end() {
         _nextScene->release();
         _nextScene = nullptr;
     }
+    // Under a transition both scenes have entered: the transition ends first, then its
+    // incoming scene leaves like any running scene.
+    if (auto* t = dynamic_cast<TransitionFade*>(_runningScene)) {
+        Scene* in = t->getInScene();
+        in->retain();
+        t->onExit();
+        t->cleanup();
+        t->release();
+        _runningScene = in;
+    }
     if (_runningScene) {
         _runningScene->onExitTransitionDidStart();
         _runningScene->onExit();
@@ -197,6 +221,13 @@ void Director::end() {
         _runningScene->release();
         _runningScene = nullptr;
     }
+    // Nodes held elsewhere keep no timers, actions or listeners alive past the end.
+    _eventDispatcher->cancelAllTouches();
+    _actionManager->removeAllActions();
+    _scheduler->unscheduleAll();
+    _scheduler->scheduleUpdate(_actionManager, INT_MIN, false,
+                               [this](float dt) { _actionManager->update(dt); });
+    _eventDispatcher->removeAllEventListeners();
     AutoreleasePool::getInstance()->drain();
 }
 
@@ -208,9 +239,15 @@ void touch(EventTouch::kEventCode code, int id, float x, float y) {
 }
 } // namespace
 
-void Director::handleTouchBegan(int id, float x, float y) { touch(EventTouch::kEventCode::kBegan, id, x, y); }
-void Director::handleTouchMoved(int id, float x, float y) { touch(EventTouch::kEventCode::kMoved, id, x, y); }
-void Director::handleTouchEnded(int id, float x, float y) { touch(EventTouch::kEventCode::kEnded, id, x, y); }
+void Director::handleTouchBegan(int id, float x, float y) {
+    touch(EventTouch::kEventCode::kBegan, id, x, y);
+}
+void Director::handleTouchMoved(int id, float x, float y) {
+    touch(EventTouch::kEventCode::kMoved, id, x, y);
+}
+void Director::handleTouchEnded(int id, float x, float y) {
+    touch(EventTouch::kEventCode::kEnded, id, x, y);
+}
 void Director::handleTouchCancelled(int id, float x, float y) {
     touch(EventTouch::kEventCode::kCancelled, id, x, y);
 }
