@@ -25,9 +25,7 @@ Director* Director::getInstance() {
     return d;
 }
 
-bool Director::hasInstance() {
-    return g_director.load() != nullptr;
-}
+bool Director::hasInstance() { return g_director.load() != nullptr; }
 
 Director::Director()
     : _scheduler(new Scheduler()), _actionManager(new ActionManager()),
@@ -51,34 +49,22 @@ Size Director::getWinSize() const {
     return _view ? _view->getDesignResolutionSize() : Size(960, 1704);
 }
 
-Size Director::getVisibleSize() const {
-    return _view ? _view->getVisibleSize() : getWinSize();
-}
+Size Director::getVisibleSize() const { return _view ? _view->getVisibleSize() : getWinSize(); }
 
-Vec2 Director::getVisibleOrigin() const {
-    return _view ? _view->getVisibleOrigin() : Vec2::ZERO;
-}
+Vec2 Director::getVisibleOrigin() const { return _view ? _view->getVisibleOrigin() : Vec2::ZERO; }
 
 void Director::setAnimationInterval(float seconds) {
     if (seconds > 0)
         _animationInterval = seconds;
 }
 
-void Director::pause() {
-    _paused = true;
-}
+void Director::pause() { _paused = true; }
 
-void Director::resume() {
-    _paused = false;
-}
+void Director::resume() { _paused = false; }
 
-void Director::startAnimation() {
-    _animating = true;
-}
+void Director::startAnimation() { _animating = true; }
 
-void Director::mainLoop() {
-    mainLoop(_animationInterval);
-}
+void Director::mainLoop() { mainLoop(_animationInterval); }
 
 void Director::mainLoop(float dt) {
     if (!_animating) {
@@ -239,15 +225,9 @@ void touch(EventTouch::kEventCode code, int id, float x, float y) {
 }
 } // namespace
 
-void Director::handleTouchBegan(int id, float x, float y) {
-    touch(EventTouch::kEventCode::kBegan, id, x, y);
-}
-void Director::handleTouchMoved(int id, float x, float y) {
-    touch(EventTouch::kEventCode::kMoved, id, x, y);
-}
-void Director::handleTouchEnded(int id, float x, float y) {
-    touch(EventTouch::kEventCode::kEnded, id, x, y);
-}
+void Director::handleTouchBegan(int id, float x, float y) { touch(EventTouch::kEventCode::kBegan, id, x, y); }
+void Director::handleTouchMoved(int id, float x, float y) { touch(EventTouch::kEventCode::kMoved, id, x, y); }
+void Director::handleTouchEnded(int id, float x, float y) { touch(EventTouch::kEventCode::kEnded, id, x, y); }
 void Director::handleTouchCancelled(int id, float x, float y) {
     touch(EventTouch::kEventCode::kCancelled, id, x, y);
 }
