@@ -31,7 +31,9 @@ void ActionInterval::step(float dt) {
         _elapsed = 0;
     }
     _elapsed += dt;
-    float t = _duration > 0 ? static_cast<float>(_elapsed / _duration) : 1.0f;
+    // The last step always lands on exactly 1, so that an action ending within the
+    // tolerance of isDone() still reaches its end value.
+    float t = isDone() ? 1.0f : static_cast<float>(_elapsed / _duration);
     update(std::max(0.0f, std::min(1.0f, t)));
 }
 

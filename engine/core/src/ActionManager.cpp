@@ -22,7 +22,11 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 }
 
 void ActionManager::detach(Action* action) {
+    // Every way out of the manager (finished, stopped, target gone) ends with stop().
+    if (!action->_managed)
+        return;
     action->_managed = false;
+    action->stop();
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -152,10 +156,8 @@ void ActionManager::update(float dt) {
         if (!a->_managed)
             continue;
         a->step(dt);
-        if (a->_managed && a->isDone()) {
-            a->stop();
-            removeAction(a.get());
-        }
+        if (a->_managed && a->isDone())
+            removeAction(a.get()); // calls stop()
     }
     // Drop targets with no actions left that are not paused.
     for (size_t i = 0; i < _order.size();) {

@@ -190,6 +190,16 @@ void Director::end() {
         _nextScene->release();
         _nextScene = nullptr;
     }
+    // Under a transition both scenes have entered: the transition ends first, then its
+    // incoming scene leaves like any running scene.
+    if (auto* t = dynamic_cast<TransitionFade*>(_runningScene)) {
+        Scene* in = t->getInScene();
+        in->retain();
+        t->onExit();
+        t->cleanup();
+        t->release();
+        _runningScene = in;
+    }
     if (_runningScene) {
         _runningScene->onExitTransitionDidStart();
         _runningScene->onExit();
@@ -197,6 +207,13 @@ void Director::end() {
         _runningScene->release();
         _runningScene = nullptr;
     }
+    // Nodes held elsewhere keep no timers, actions or listeners alive past the end.
+    _eventDispatcher->cancelAllTouches();
+    _actionManager->removeAllActions();
+    _scheduler->unscheduleAll();
+    _scheduler->scheduleUpdate(_actionManager, INT_MIN, false,
+                               [this](float dt) { _actionManager->update(dt); });
+    _eventDispatcher->removeAllEventListeners();
     AutoreleasePool::getInstance()->drain();
 }
 
