@@ -1,0 +1,78 @@
+#pragma once
+// Draws the director's scenes into an SDL renderer (a window's or an offscreen picture's).
+//
+// A frame: the output is cleared, the running scene is drawn (during a fade transition the
+// scene it shows now, under the fade colour at its opacity), the design space mapped onto
+// the output by the view's resolution policy. A node is drawn after its children with a
+// negative z-order and before the others; an invisible node hides its subtree; opacity
+// multiplies down the tree; colour tints the node itself. Containers that clip (list, page
+// and scroll views, clipping panels) narrow drawing to their bounds in window pixels.
+//
+// Nodes are drawn by kind; other node kinds can be taught with addNodeDrawer.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/Canvas.h"
+#include "engine/FontLibrary.h"
+#include "engine/Types.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class Director;
+class GLView;
+class Node;
+class Scene;
+
+class Renderer final {
+public:
+    /// Draws one node's own look; returns true when it knew the node.
+    using NodeDrawer = std::function<bool(Renderer&, Canvas&, Node*, const DrawState&)>;
+    /// True when the node's children are to be clipped to its bounds.
+    using ClipTest = std::function<bool(Node*)>;
+
+    /// Draws through `renderer` (not owned; it must outlive this object).
+    explicit Renderer(SDL_Renderer* renderer);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Makes the director draw every frame through this renderer.
+    void attach(Director* director);
+    /// Draws what the director shows now.
+    void drawFrame(Director* director);
+    /// Draws one scene (a transition draws its current side and the fade).
+    void drawScene(Scene* scene, const GLView* view);
+    void setClearColor(const Color4B& color) { _clearColor = color; }
+
+    /// Design points (y up) to output pixels for a view (null: fit the design width).
+    AffineTransform designToOutput(const GLView* view) const;
+    int getOutputWidth() const;
+    int getOutputHeight() const;
+
+    /// Draws a text into `box` (node space, from the origin) with the node's look.
+    void drawText(Canvas& canvas, const DrawState& state, const std::string& text,
+                  const FontLibrary::TextStyle& style, const Size& box);
+
+    /// Quads drawn in the last frame.
+    unsigned getLastQuadCount() const { return _lastQuads; }
+
+    /// Process-wide: drawers for further node kinds, tried before the built-in ones.
+    static void addNodeDrawer(NodeDrawer drawer);
+    static void addClipTest(ClipTest test);
+
+private:
+    struct Impl;
+    void visit(Canvas& canvas, Node* node, const AffineTransform& parent, float parentOpacity);
+    void drawNode(Canvas& canvas, Node* node, const DrawState& state);
+    bool clipsChildren(Node* node) const;
+
+    std::unique_ptr<Impl> _impl;
+    SDL_Renderer* _renderer;
+    Color4B _clearColor{0, 0, 0, 255};
+    unsigned _lastQuads = 0;
+};
+
+} // namespace engine

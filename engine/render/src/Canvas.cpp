@@ -1,0 +1,135 @@
+#include "engine/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "SdlSupport.h"
+
+namespace engine {
+
+float DrawState::pixelScale() const {
+    float det = std::fabs(toWindow.a * toWindow.d - toWindow.b * toWindow.c);
+    return std::sqrt(det);
+}
+
+Canvas::Canvas(SDL_Renderer* renderer, int width, int height)
+    : _renderer(renderer), _width(width), _height(height) {
+    if (_renderer) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    }
+}
+
+void Canvas::clear(const Color4B& color) {
+    if (!_renderer)
+        return;
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderClear(_renderer);
+    applyClip();
+}
+
+namespace {
+inline SDL_Vertex vertex(const AffineTransform& t, float x, float y, SDL_Color c, float u,
+                         float v) {
+    Vec2 p = t.apply(Vec2(x, y));
+    return SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{u, v}};
+}
+const int kQuadIndices[6] = {0, 1, 2, 1, 3, 2};
+} // namespace
+
+void Canvas::fillRect(const AffineTransform& toWindow, const Rect& local, const Color4B& color) {
+    if (!_renderer || color.a == 0 || local.size.width <= 0 || local.size.height <= 0)
+        return;
+    SDL_Color c{color.r, color.g, color.b, color.a};
+    const float x0 = local.getMinX(), x1 = local.getMaxX();
+    const float y0 = local.getMinY(), y1 = local.getMaxY();
+    SDL_Vertex v[4] = {vertex(toWindow, x0, y1, c, 0, 0), vertex(toWindow, x1, y1, c, 1, 0),
+                       vertex(toWindow, x0, y0, c, 0, 1), vertex(toWindow, x1, y0, c, 1, 1)};
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(_renderer, nullptr, v, 4, kQuadIndices, 6);
+    ++_quads;
+}
+
+void Canvas::fillWindow(const Color4B& color) {
+    if (!_renderer || color.a == 0)
+        return;
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRect(_renderer, nullptr);
+    ++_quads;
+}
+
+void Canvas::drawTexture(SDL_Texture* texture, int textureWidth, int textureHeight,
+                         const Rect& source, const AffineTransform& toWindow, const Rect& local,
+                         const Color4B& modulate, bool rotated) {
+    if (!_renderer || !texture || modulate.a == 0 || textureWidth <= 0 || textureHeight <= 0 ||
+        local.size.width == 0 || local.size.height == 0)
+        return;
+    SDL_Color c{modulate.r, modulate.g, modulate.b, modulate.a};
+    const float u0 = source.getMinX() / textureWidth, u1 = source.getMaxX() / textureWidth;
+    const float v0 = source.getMinY() / textureHeight, v1 = source.getMaxY() / textureHeight;
+    const float x0 = local.getMinX(), x1 = local.getMaxX();
+    const float y0 = local.getMinY(), y1 = local.getMaxY();
+    SDL_Vertex v[4];
+    if (!rotated) {
+        v[0] = vertex(toWindow, x0, y1, c, u0, v0);
+        v[1] = vertex(toWindow, x1, y1, c, u1, v0);
+        v[2] = vertex(toWindow, x0, y0, c, u0, v1);
+        v[3] = vertex(toWindow, x1, y0, c, u1, v1);
+    } else {
+        // Stored turned clockwise: the picture's top-left is the source's top-right.
+        v[0] = vertex(toWindow, x0, y1, c, u1, v0);
+        v[1] = vertex(toWindow, x1, y1, c, u1, v1);
+        v[2] = vertex(toWindow, x0, y0, c, u0, v0);
+        v[3] = vertex(toWindow, x1, y0, c, u0, v1);
+    }
+    SDL_RenderGeometry(_renderer, texture, v, 4, kQuadIndices, 6);
+    ++_quads;
+}
+
+bool Canvas::pushClip(const AffineTransform& toWindow, const Rect& local) {
+    Rect box = toWindow.applyToRect(local);
+    int x0 = static_cast<int>(std::floor(box.getMinX() + 0.5f));
+    int y0 = static_cast<int>(std::floor(box.getMinY() + 0.5f));
+    int x1 = static_cast<int>(std::floor(box.getMaxX() + 0.5f));
+    int y1 = static_cast<int>(std::floor(box.getMaxY() + 0.5f));
+    ClipRect outer = _clips.empty() ? ClipRect{0, 0, _width, _height} : _clips.back();
+    x0 = std::max(x0, outer.x);
+    y0 = std::max(y0, outer.y);
+    x1 = std::min(x1, outer.x + outer.w);
+    y1 = std::min(y1, outer.y + outer.h);
+    ClipRect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    _clips.push_back(r);
+    applyClip();
+    return r.w > 0 && r.h > 0;
+}
+
+void Canvas::popClip() {
+    if (!_clips.empty())
+        _clips.pop_back();
+    applyClip();
+}
+
+Rect Canvas::getClip() const {
+    if (_clips.empty())
+        return Rect(0, 0, static_cast<float>(_width), static_cast<float>(_height));
+    const ClipRect& c = _clips.back();
+    return Rect(static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.w),
+                static_cast<float>(c.h));
+}
+
+void Canvas::applyClip() {
+    if (!_renderer)
+        return;
+    if (_clips.empty()) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        return;
+    }
+    const ClipRect& c = _clips.back();
+    // An empty clip still has to clip everything: a 1-pixel rectangle off the output.
+    SDL_Rect r = (c.w > 0 && c.h > 0) ? SDL_Rect{c.x, c.y, c.w, c.h} : SDL_Rect{-2, -2, 1, 1};
+    SDL_RenderSetClipRect(_renderer, &r);
+}
+
+} // namespace engine

@@ -1,0 +1,229 @@
+#include "engine/Renderer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+#include <vector>
+
+#include "SdlSupport.h"
+#include "TextPainter.h"
+#include "engine/Director.h"
+#include "engine/GLView.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+
+namespace engine {
+namespace {
+
+std::vector<Renderer::NodeDrawer>& extraDrawers() {
+    static std::vector<Renderer::NodeDrawer> drawers;
+    return drawers;
+}
+
+std::vector<Renderer::ClipTest>& extraClipTests() {
+    static std::vector<Renderer::ClipTest> tests;
+    return tests;
+}
+
+// Cached pictures unused for this many frames are dropped.
+constexpr unsigned long kEvictAfterFrames = 120;
+
+} // namespace
+
+struct Renderer::Impl {
+    struct TextEntry {
+        sdl::TexturePtr texture;
+        int width = 0, height = 0;
+        unsigned long lastUsed = 0;
+    };
+    std::unordered_map<std::string, TextEntry> texts;
+    unsigned long frame = 0;
+
+    void evict() {
+        for (auto it = texts.begin(); it != texts.end();) {
+            if (frame - it->second.lastUsed > kEvictAfterFrames)
+                it = texts.erase(it);
+            else
+                ++it;
+        }
+    }
+};
+
+Renderer::Renderer(SDL_Renderer* renderer) : _impl(new Impl), _renderer(renderer) {
+    FontLibrary::getInstance()->installMeasurers();
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::addNodeDrawer(NodeDrawer drawer) {
+    extraDrawers().push_back(std::move(drawer));
+}
+
+void Renderer::addClipTest(ClipTest test) {
+    extraClipTests().push_back(std::move(test));
+}
+
+void Renderer::attach(Director* director) {
+    director->setFrameRenderer([this](Director* d) { drawFrame(d); });
+}
+
+int Renderer::getOutputWidth() const {
+    int w = 0, h = 0;
+    if (_renderer)
+        SDL_GetRendererOutputSize(_renderer, &w, &h);
+    return w;
+}
+
+int Renderer::getOutputHeight() const {
+    int w = 0, h = 0;
+    if (_renderer)
+        SDL_GetRendererOutputSize(_renderer, &w, &h);
+    return h;
+}
+
+AffineTransform Renderer::designToOutput(const GLView* view) const {
+    const float outW = static_cast<float>(getOutputWidth());
+    const float outH = static_cast<float>(getOutputHeight());
+    AffineTransform t;
+    if (!view || view->getFrameSize().width <= 0 || view->getFrameSize().height <= 0) {
+        // No view: the 960-point design width fills the output.
+        float s = outW / 960.0f;
+        t.a = s;
+        t.d = -s;
+        t.ty = outH;
+        return t;
+    }
+    const Size frame = view->getFrameSize();
+    const Size design = view->getDesignResolutionSize();
+    // The view maps design points to its frame; the output may be another size.
+    const float kx = outW / frame.width, ky = outH / frame.height;
+    const float offX = (frame.width - design.width * view->getScaleX()) / 2;
+    const float offY = (frame.height - design.height * view->getScaleY()) / 2;
+    t.a = view->getScaleX() * kx;
+    t.d = -view->getScaleY() * ky;
+    t.tx = offX * kx;
+    t.ty = (frame.height - offY) * ky;
+    return t;
+}
+
+void Renderer::drawFrame(Director* director) {
+    if (!_renderer || !director)
+        return;
+    drawScene(director->getRunningScene(), director->getOpenGLView());
+}
+
+void Renderer::drawScene(Scene* scene, const GLView* view) {
+    if (!_renderer)
+        return;
+    ++_impl->frame;
+    Canvas canvas(_renderer, getOutputWidth(), getOutputHeight());
+    canvas.clear(_clearColor);
+    if (scene) {
+        const AffineTransform root = designToOutput(view);
+        if (auto* fade = dynamic_cast<TransitionFade*>(scene)) {
+            if (Scene* shown = fade->getSceneToDraw())
+                visit(canvas, shown, root, 255.0f);
+            canvas.fillWindow(Color4B(fade->getFadeColor(), fade->getFadeOpacity()));
+        } else {
+            visit(canvas, scene, root, 255.0f);
+        }
+    }
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    _lastQuads = canvas.getQuadCount();
+    if (_impl->frame % 30 == 0)
+        _impl->evict();
+}
+
+void Renderer::visit(Canvas& canvas, Node* node, const AffineTransform& parent,
+                     float parentOpacity) {
+    if (!node->isVisible())
+        return;
+    const AffineTransform t = parent.concat(node->getNodeToParentTransform());
+    const float opacity = parentOpacity * node->getOpacity() / 255.0f;
+    DrawState state;
+    state.toWindow = t;
+    state.opacity = static_cast<uint8_t>(std::lround(opacity));
+    state.color = node->getColor();
+
+    const bool clip = clipsChildren(node);
+    bool open = true;
+    if (clip) {
+        const Size cs = node->getContentSize();
+        open = canvas.pushClip(t, Rect(0, 0, cs.width, cs.height));
+    }
+    if (open) {
+        const std::vector<Node*>& children = node->getChildren();
+        size_t i = 0;
+        for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+            visit(canvas, children[i], t, opacity);
+        if (state.opacity > 0)
+            drawNode(canvas, node, state);
+        for (; i < children.size(); ++i)
+            visit(canvas, children[i], t, opacity);
+    }
+    if (clip)
+        canvas.popClip();
+}
+
+bool Renderer::clipsChildren(Node* node) const {
+    for (const auto& test : extraClipTests())
+        if (test(node))
+            return true;
+    return false;
+}
+
+void Renderer::drawNode(Canvas& canvas, Node* node, const DrawState& state) {
+    for (const auto& drawer : extraDrawers())
+        if (drawer(*this, canvas, node, state))
+            return;
+}
+
+void Renderer::drawText(Canvas& canvas, const DrawState& state, const std::string& text,
+                        const FontLibrary::TextStyle& style, const Size& box) {
+    if (text.empty() || state.opacity == 0)
+        return;
+    const float scale = state.pixelScale();
+    if (scale <= 0)
+        return;
+    const bool outlined = style.outlineSize > 0;
+    // Plain text is cached white and tinted when drawn; outlined text keeps its colours.
+    char head[192];
+    std::snprintf(head, sizeof head, "%.2f|%d|%.2f|%d|%d|%.3f|%.1fx%.1f|%.2f|%d,%d,%d|%d,%d,%d|",
+                  style.fontSize, style.bold ? 1 : 0, style.maxWidth,
+                  static_cast<int>(style.hAlign), static_cast<int>(style.vAlign), scale, box.width,
+                  box.height, style.outlineSize, outlined ? style.color.r : 0,
+                  outlined ? style.color.g : 0, outlined ? style.color.b : 0,
+                  outlined ? style.outlineColor.r : 0, outlined ? style.outlineColor.g : 0,
+                  outlined ? style.outlineColor.b : 0);
+    std::string key = head + text;
+    auto it = _impl->texts.find(key);
+    if (it == _impl->texts.end()) {
+        Impl::TextEntry entry;
+        sdl::SurfacePtr surface =
+            TextPainter::paint(*FontLibrary::getInstance(), text, style, box, scale);
+        if (surface) {
+            entry.texture.reset(SDL_CreateTextureFromSurface(_renderer, surface.get()));
+            entry.width = surface->w;
+            entry.height = surface->h;
+            if (entry.texture)
+                SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+        }
+        it = _impl->texts.emplace(std::move(key), std::move(entry)).first;
+    }
+    Impl::TextEntry& entry = it->second;
+    entry.lastUsed = _impl->frame;
+    if (!entry.texture)
+        return;
+    const Size area(box.width > 0 ? box.width : entry.width / scale,
+                    box.height > 0 ? box.height : entry.height / scale);
+    Color4B tint = outlined ? Color4B(255, 255, 255, state.opacity) : state.modulate();
+    // The picture's top edge sits on the box's top edge (rounding up adds below).
+    const float w = entry.width / scale, h = entry.height / scale;
+    canvas.drawTexture(
+        entry.texture.get(), entry.width, entry.height,
+        Rect(0, 0, static_cast<float>(entry.width), static_cast<float>(entry.height)),
+        state.toWindow, Rect(0, area.height - h, w, h), tint);
+}
+
+} // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+// Small fixture scenes for the render tests: a node kind that fills its content with its
+// colour (taught to the renderer like any further node kind), a clipping box, and a view
+// set-up.
+#include <engine/Director.h>
+#include <engine/GLView.h>
+#include <engine/Node.h>
+#include <engine/Renderer.h>
+#include <engine/Scene.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace render_test {
+
+/// Fills its content rectangle with its colour (a stand-in picture).
+class Swatch : public engine::Node {
+public:
+    static Swatch* create(float w, float h, const engine::Color3B& color) {
+        auto* s = engine::createAutoreleased<Swatch>();
+        s->setContentSize(engine::Size(w, h));
+        s->setColor(color);
+        return s;
+    }
+};
+
+/// Clips its children to its bounds, as the scrolling widgets do.
+class ClipBox : public engine::Node {
+public:
+    static ClipBox* create(float w, float h) {
+        auto* b = engine::createAutoreleased<ClipBox>();
+        b->setContentSize(engine::Size(w, h));
+        return b;
+    }
+};
+
+inline void teachFixtureKinds() {
+    static bool taught = false;
+    if (taught)
+        return;
+    taught = true;
+    engine::Renderer::addNodeDrawer([](engine::Renderer&, engine::Canvas& canvas,
+                                       engine::Node* node, const engine::DrawState& state) {
+        if (!dynamic_cast<Swatch*>(node))
+            return false;
+        const engine::Size cs = node->getContentSize();
+        canvas.fillRect(state.toWindow, engine::Rect(0, 0, cs.width, cs.height), state.modulate());
+        return true;
+    });
+    engine::Renderer::addClipTest(
+        [](engine::Node* node) { return dynamic_cast<ClipBox*>(node) != nullptr; });
+}
+
+/// A view of width x height pixels showing `designWidth` points across (fit to width).
+inline engine::GLView* makeView(float width, float height, float designWidth) {
+    auto* view = engine::GLView::create("test");
+    view->setFrameSize(width, height);
+    view->setDesignResolutionSize(designWidth, designWidth * height / width,
+                                  engine::GLView::kResolutionPolicy::kFixedWidth);
+    engine::Director::getInstance()->setOpenGLView(view);
+    return view;
+}
+
+/// Channels within a tolerance (blending and JPEG round a little).
+inline ::testing::AssertionResult colorNear(const engine::Color4B& got, int r, int g, int b,
+                                            int tolerance = 3) {
+    auto off = [tolerance](int a, int e) { return std::abs(a - e) > tolerance; };
+    if (off(got.r, r) || off(got.g, g) || off(got.b, b))
+        return ::testing::AssertionFailure()
+               << "pixel is (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b)
+               << "), expected (" << r << ", " << g << ", " << b << ")";
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace render_test

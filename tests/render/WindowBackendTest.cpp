@@ -1,0 +1,114 @@
+// The desktop window on SDL's offscreen video driver: mouse to touches, the background key,
+// closing.
+#include <engine/Director.h>
+#include <engine/EventDispatcher.h>
+#include <engine/EventListener.h>
+#include <engine/Scene.h>
+#include <engine/WindowBackend.h>
+
+#include <SDL2/SDL.h>
+
+#include "RenderFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class WindowBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        render_test::makeView(270, 480, 960);
+        scene = Scene::create();
+        Director::getInstance()->runWithScene(scene);
+        auto* listener = EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [this](Touch* t, Event*) {
+            seen.push_back("began " + where(t));
+            return true;
+        };
+        listener->onTouchMoved = [this](Touch* t, Event*) { seen.push_back("moved " + where(t)); };
+        listener->onTouchEnded = [this](Touch* t, Event*) { seen.push_back("ended " + where(t)); };
+        listener->onTouchCancelled = [this](Touch*, Event*) { seen.push_back("cancelled"); };
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener,
+                                                                                         -1);
+        ASSERT_TRUE(window.open("test", 270, 480));
+        window.setHooks(
+            {[this] { seen.push_back("background"); }, [this] { seen.push_back("foreground"); }});
+        window.attach(Director::getInstance());
+    }
+    void TearDown() override {
+        Director::getInstance()->setFrameRenderer(nullptr);
+        Director::getInstance()->end();
+    }
+    static std::string where(Touch* t) {
+        Vec2 p = t->getLocation();
+        return std::to_string(static_cast<int>(std::lround(p.x))) + "," +
+               std::to_string(static_cast<int>(std::lround(p.y)));
+    }
+    static void mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    }
+    static void key(SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        SDL_PushEvent(&e);
+    }
+
+    Scene* scene = nullptr;
+    WindowBackend window;
+    std::vector<std::string> seen;
+};
+
+TEST_F(WindowBackendTest, MousePressDragAndReleaseAreOneTouchInDesignPoints) {
+    mouse(SDL_MOUSEMOTION, 10, 10); // no button held: not a touch
+    mouse(SDL_MOUSEBUTTONDOWN, 135, 240);
+    mouse(SDL_MOUSEMOTION, 135, 120);
+    mouse(SDL_MOUSEBUTTONUP, 0, 0);
+    EXPECT_TRUE(window.runFrame(Director::getInstance(), 1.0f / 60));
+    // 270 pixels across show 960 points: one pixel is 32/9 points, y pointing up.
+    const std::vector<std::string> expected = {"began 480,853", "moved 480,1280", "ended 0,1707"};
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(WindowBackendTest, BackgroundKeyTogglesAndStopsFramesMeanwhile) {
+    Director* director = Director::getInstance();
+    key(SDLK_b);
+    ASSERT_TRUE(window.runFrame(director, 1.0f / 60));
+    EXPECT_TRUE(window.isInBackground());
+    const unsigned long frames = director->getTotalFrames();
+    mouse(SDL_MOUSEBUTTONDOWN, 10, 10); // no touches while away
+    window.runFrame(director, 1.0f / 60);
+    EXPECT_EQ(director->getTotalFrames(), frames);
+    key(SDLK_b);
+    window.runFrame(director, 1.0f / 60);
+    EXPECT_FALSE(window.isInBackground());
+    EXPECT_EQ(director->getTotalFrames(), frames + 1);
+    const std::vector<std::string> expected = {"background", "foreground"};
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(WindowBackendTest, ClosingSendsTheAppToTheBackgroundOnceAndEndsTheLoop) {
+    mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(window.runFrame(Director::getInstance(), 1.0f / 60));
+    EXPECT_TRUE(window.isClosed());
+    window.run(Director::getInstance()); // returns at once
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].rfind("began", 0), 0u);
+    EXPECT_EQ(seen[1], "cancelled"); // the touch in progress does not linger
+    EXPECT_EQ(seen[2], "background");
+}
+
+} // namespace
