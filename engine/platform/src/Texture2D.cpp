@@ -1,0 +1,99 @@
+#include "engine/Texture2D.h"
+
+#include "engine/Image.h"
+#include "engine/Log.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+bool readWhole(const std::string& path, std::string& out, size_t limit) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    if (limit) {
+        out.resize(limit);
+        in.read(&out[0], static_cast<std::streamsize>(limit));
+        out.resize(static_cast<size_t>(in.gcount()));
+        return true;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return !in.bad();
+}
+
+} // namespace
+
+bool Texture2D::initWithImage(Image* image) {
+    if (!image || image->isEmpty()) {
+        logError("Texture2D: no picture to take");
+        return false;
+    }
+    _path.clear();
+    _width = image->getWidth();
+    _height = image->getHeight();
+    _pixels = image->getData();
+    _decodeFailed = false;
+    _rendererData.reset();
+    ++_version;
+    return true;
+}
+
+bool Texture2D::initWithFile(const std::string& fullPath) {
+    // PNG keeps its size in the first 24 bytes; a JPEG's frame header can come after
+    // large metadata blocks, so read on until it is found.
+    std::string head;
+    int w = 0, h = 0;
+    bool ok = false;
+    for (size_t limit : {size_t(64) << 10, size_t(0)}) {
+        if (!readWhole(fullPath, head, limit))
+            break;
+        if (Image::readSize(reinterpret_cast<const unsigned char*>(head.data()), head.size(), w,
+                            h)) {
+            ok = true;
+            break;
+        }
+    }
+    if (!ok) {
+        logError("Texture2D: %s is not a readable PNG or JPEG", fullPath.c_str());
+        return false;
+    }
+    if (w > Image::kMaxDimension || h > Image::kMaxDimension) {
+        logError("Texture2D: %s is %d x %d, larger than %d on a side", fullPath.c_str(), w, h,
+                 Image::kMaxDimension);
+        return false;
+    }
+    _path = fullPath;
+    _width = w;
+    _height = h;
+    _pixels.clear();
+    _decodeFailed = false;
+    _rendererData.reset();
+    ++_version;
+    return true;
+}
+
+const std::vector<uint8_t>& Texture2D::getPixels() {
+    if (_pixels.empty() && !_path.empty() && !_decodeFailed) {
+        Image image;
+        std::string data;
+        if (readWhole(_path, data, 0) && image.initWithImageData(data) &&
+            image.getWidth() == _width && image.getHeight() == _height) {
+            _pixels = image.getData();
+        } else {
+            _decodeFailed = true;
+            logError("Texture2D: cannot decode %s", _path.c_str());
+        }
+    }
+    return _pixels;
+}
+
+void Texture2D::releasePixels() {
+    if (!_path.empty())
+        _pixels.clear();
+}
+
+} // namespace engine
