@@ -37,9 +37,7 @@ bool nestingWithin(const std::string& text, int limit, size_t& where) {
     return true;
 }
 
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Replaces non-finite numbers so serialising cannot throw.
 void sanitise(JsonValue& v) {
