@@ -1,0 +1,71 @@
+#include "engine/ImageView.h"
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace ui {
+
+ImageView::ImageSizeResolver ImageView::_imageSizeResolver;
+
+namespace {
+// The caches of the platform module answer picture sizes once they are part of the
+// engine; until then a picture's size is unknown unless a resolver is set.
+bool cacheImageSize(const std::string& name, Widget::kTextureResType type, Size* size) {
+    return false;
+}
+} // namespace
+
+ImageView* ImageView::create() {
+    return createAutoreleased<ImageView>();
+}
+
+ImageView* ImageView::create(const std::string& image, kTextureResType type) {
+    return createAutoreleased<ImageView>(image, type);
+}
+
+bool ImageView::init() {
+    return Widget::init();
+}
+
+bool ImageView::init(const std::string& image, kTextureResType type) {
+    if (!init())
+        return false;
+    loadTexture(image, type);
+    return true;
+}
+
+void ImageView::loadTexture(const std::string& image, kTextureResType type) {
+    _textureName = image;
+    _textureType = type;
+    _textureSize = Size::ZERO;
+    if (image.empty())
+        return;
+    if (!lookUpImageSize(image, type, &_textureSize))
+        log("ImageView: no picture \"%s\"", image.c_str());
+    if (!_customSize)
+        Node::setContentSize(_textureSize);
+}
+
+void ImageView::setContentSize(const Size& size) {
+    _customSize = true;
+    Node::setContentSize(size);
+}
+
+void ImageView::ignoreContentAdaptWithSize(bool ignore) {
+    _customSize = !ignore;
+    if (ignore)
+        Node::setContentSize(_textureSize);
+}
+
+bool ImageView::lookUpImageSize(const std::string& name, kTextureResType type, Size* size) {
+    if (_imageSizeResolver)
+        return _imageSizeResolver(name, type, size);
+    return cacheImageSize(name, type, size);
+}
+
+void ImageView::setImageSizeResolver(ImageSizeResolver resolver) {
+    _imageSizeResolver = std::move(resolver);
+}
+
+} // namespace ui
+} // namespace engine
