@@ -88,6 +88,42 @@ void Canvas::drawTexture(SDL_Texture* texture, int textureWidth, int textureHeig
     ++_quads;
 }
 
+void Canvas::drawNineSlice(SDL_Texture* texture, int textureWidth, int textureHeight,
+                           const Rect& source, const Margins& margins,
+                           const AffineTransform& toWindow, const Rect& local,
+                           const Color4B& modulate) {
+    // Margins never overlap inside the source.
+    const float sl = std::clamp(margins.left, 0.0f, source.size.width);
+    const float sr = std::clamp(margins.right, 0.0f, source.size.width - sl);
+    const float st = std::clamp(margins.top, 0.0f, source.size.height);
+    const float sb = std::clamp(margins.bottom, 0.0f, source.size.height - st);
+    // Destination margins: as large as in the source unless the box is too small for them.
+    const float w = std::fabs(local.size.width), h = std::fabs(local.size.height);
+    const float kx = (sl + sr) > w && (sl + sr) > 0 ? w / (sl + sr) : 1.0f;
+    const float ky = (st + sb) > h && (st + sb) > 0 ? h / (st + sb) : 1.0f;
+    const float dl = sl * kx, dr = sr * kx, dt = st * ky, db = sb * ky;
+
+    // Columns and rows: source in pixels (y down), destination in points (y up).
+    const float sx[4] = {source.getMinX(), source.getMinX() + sl, source.getMaxX() - sr,
+                         source.getMaxX()};
+    const float sy[4] = {source.getMinY(), source.getMinY() + st, source.getMaxY() - sb,
+                         source.getMaxY()};
+    const float dx[4] = {local.getMinX(), local.getMinX() + dl, local.getMaxX() - dr,
+                         local.getMaxX()};
+    const float dy[4] = {local.getMaxY(), local.getMaxY() - dt, local.getMinY() + db,
+                         local.getMinY()};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const Rect src(sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]);
+            const Rect dst(dx[col], dy[row + 1], dx[col + 1] - dx[col], dy[row] - dy[row + 1]);
+            if (src.size.width <= 0 || src.size.height <= 0 || dst.size.width <= 0 ||
+                dst.size.height <= 0)
+                continue;
+            drawTexture(texture, textureWidth, textureHeight, src, toWindow, dst, modulate);
+        }
+    }
+}
+
 bool Canvas::pushClip(const AffineTransform& toWindow, const Rect& local) {
     Rect box = toWindow.applyToRect(local);
     int x0 = static_cast<int>(std::floor(box.getMinX() + 0.5f));

@@ -11,6 +11,7 @@
 #include "engine/GLView.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Ref.h"
 #include "engine/Scene.h"
 
 namespace engine {
@@ -38,9 +39,23 @@ struct Renderer::Impl {
         unsigned long lastUsed = 0;
     };
     std::unordered_map<std::string, TextEntry> texts;
+    struct PictureEntry {
+        RefPtr<Ref> owner;
+        sdl::TexturePtr texture;
+        unsigned long lastUsed = 0;
+    };
+    std::unordered_map<const Ref*, PictureEntry> pictures;
     unsigned long frame = 0;
 
     void evict() {
+        for (auto it = pictures.begin(); it != pictures.end();) {
+            // Only this cache still holds the owner: nothing can draw it again soon.
+            if (it->second.owner->getReferenceCount() == 1 &&
+                frame - it->second.lastUsed > kEvictAfterFrames)
+                it = pictures.erase(it);
+            else
+                ++it;
+        }
         for (auto it = texts.begin(); it != texts.end();) {
             if (frame - it->second.lastUsed > kEvictAfterFrames)
                 it = texts.erase(it);
@@ -177,6 +192,38 @@ void Renderer::drawNode(Canvas& canvas, Node* node, const DrawState& state) {
     for (const auto& drawer : extraDrawers())
         if (drawer(*this, canvas, node, state))
             return;
+}
+
+SDL_Texture* Renderer::textureFor(Ref* owner, int width, int height,
+                                  const std::function<const uint8_t*()>& pixels) {
+    if (!_renderer || !owner || width <= 0 || height <= 0)
+        return nullptr;
+    auto it = _impl->pictures.find(owner);
+    if (it != _impl->pictures.end()) {
+        it->second.lastUsed = _impl->frame;
+        return it->second.texture.get();
+    }
+    const uint8_t* rgba = pixels ? pixels() : nullptr;
+    Impl::PictureEntry entry;
+    entry.owner = owner;
+    entry.lastUsed = _impl->frame;
+    if (rgba) {
+        entry.texture.reset(SDL_CreateTexture(_renderer, sdl::kPixelFormat,
+                                              SDL_TEXTUREACCESS_STATIC, width, height));
+        if (entry.texture) {
+            std::vector<uint8_t> converted(static_cast<size_t>(width) * height * 4);
+            SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, width * 4,
+                              sdl::kPixelFormat, converted.data(), width * 4);
+            SDL_UpdateTexture(entry.texture.get(), nullptr, converted.data(), width * 4);
+            SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+        } else {
+            logError("render: texture %d x %d: %s", width, height, SDL_GetError());
+        }
+    }
+    // A picture without pixels is remembered too, so it is not decoded again every frame.
+    SDL_Texture* texture = entry.texture.get();
+    _impl->pictures.emplace(owner, std::move(entry));
+    return texture;
 }
 
 void Renderer::drawText(Canvas& canvas, const DrawState& state, const std::string& text,
