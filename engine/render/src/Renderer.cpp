@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
+#include "NodeDrawers.h"
 #include "SdlSupport.h"
 #include "TextPainter.h"
 #include "engine/Director.h"
@@ -44,7 +46,7 @@ struct Renderer::Impl {
         sdl::TexturePtr texture;
         unsigned long lastUsed = 0;
     };
-    std::unordered_map<const Ref*, PictureEntry> pictures;
+    std::map<std::pair<const Ref*, bool>, PictureEntry> pictures;
     unsigned long frame = 0;
 
     void evict() {
@@ -185,20 +187,22 @@ bool Renderer::clipsChildren(Node* node) const {
     for (const auto& test : extraClipTests())
         if (test(node))
             return true;
-    return false;
+    return NodeDrawers::clipsChildren(node);
 }
 
 void Renderer::drawNode(Canvas& canvas, Node* node, const DrawState& state) {
     for (const auto& drawer : extraDrawers())
         if (drawer(*this, canvas, node, state))
             return;
+    NodeDrawers::draw(*this, canvas, node, state);
 }
 
 SDL_Texture* Renderer::textureFor(Ref* owner, int width, int height,
-                                  const std::function<const uint8_t*()>& pixels) {
+                                  const std::function<const uint8_t*()>& pixels, bool greyed) {
     if (!_renderer || !owner || width <= 0 || height <= 0)
         return nullptr;
-    auto it = _impl->pictures.find(owner);
+    const auto key = std::make_pair(static_cast<const Ref*>(owner), greyed);
+    auto it = _impl->pictures.find(key);
     if (it != _impl->pictures.end()) {
         it->second.lastUsed = _impl->frame;
         return it->second.texture.get();
@@ -211,7 +215,19 @@ SDL_Texture* Renderer::textureFor(Ref* owner, int width, int height,
         entry.texture.reset(SDL_CreateTexture(_renderer, sdl::kPixelFormat,
                                               SDL_TEXTUREACCESS_STATIC, width, height));
         if (entry.texture) {
-            std::vector<uint8_t> converted(static_cast<size_t>(width) * height * 4);
+            const size_t bytes = static_cast<size_t>(width) * height * 4;
+            std::vector<uint8_t> grey;
+            if (greyed) {
+                // Luminance, lifted and compressed: reads as "not available" on any colour.
+                grey.assign(rgba, rgba + bytes);
+                for (size_t i = 0; i < bytes; i += 4) {
+                    const int lum = (299 * grey[i] + 587 * grey[i + 1] + 114 * grey[i + 2]) / 1000;
+                    const uint8_t g = static_cast<uint8_t>(90 + lum * 6 / 10);
+                    grey[i] = grey[i + 1] = grey[i + 2] = g;
+                }
+                rgba = grey.data();
+            }
+            std::vector<uint8_t> converted(bytes);
             SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, width * 4,
                               sdl::kPixelFormat, converted.data(), width * 4);
             SDL_UpdateTexture(entry.texture.get(), nullptr, converted.data(), width * 4);
@@ -222,7 +238,7 @@ SDL_Texture* Renderer::textureFor(Ref* owner, int width, int height,
     }
     // A picture without pixels is remembered too, so it is not decoded again every frame.
     SDL_Texture* texture = entry.texture.get();
-    _impl->pictures.emplace(owner, std::move(entry));
+    _impl->pictures.emplace(key, std::move(entry));
     return texture;
 }
 

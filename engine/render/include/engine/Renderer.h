@@ -60,10 +60,11 @@ public:
 
     /// This renderer's texture for a picture owned by `owner` (kept alive while cached):
     /// on first use made from `pixels()` (width x height RGBA, top row first, straight
-    /// alpha). Null when there are no pixels. A cached texture whose owner nobody else
-    /// holds is dropped after a few seconds unused.
+    /// alpha). `greyed` gives the washed-out grey look of disabled controls. Null when
+    /// there are no pixels. A cached texture whose owner nobody else holds is dropped
+    /// after a few seconds unused.
     SDL_Texture* textureFor(Ref* owner, int width, int height,
-                            const std::function<const uint8_t*()>& pixels);
+                            const std::function<const uint8_t*()>& pixels, bool greyed = false);
 
     /// Quads drawn in the last frame.
     unsigned getLastQuadCount() const { return _lastQuads; }
