@@ -232,6 +232,8 @@ SDL_Texture* Renderer::textureFor(Ref* owner, int width, int height,
                               sdl::kPixelFormat, converted.data(), width * 4);
             SDL_UpdateTexture(entry.texture.get(), nullptr, converted.data(), width * 4);
             SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+            // Pictures are mostly drawn smaller than they are (0.5625 at 540 pixels wide).
+            SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
         } else {
             logError("render: texture %d x %d: %s", width, height, SDL_GetError());
         }
