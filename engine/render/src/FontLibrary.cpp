@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "NodeDrawers.h"
 #include "SdlSupport.h"
 #include "engine/Log.h"
 
@@ -328,7 +329,7 @@ Size FontLibrary::measure(const std::string& text, float fontSize, float maxWidt
 }
 
 void FontLibrary::installMeasurers() {
-    // Filled in as the label classes provide their hooks.
+    NodeDrawers::installMeasurers();
 }
 
 } // namespace engine

@@ -2,15 +2,18 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
+#include "NodeDrawers.h"
 #include "SdlSupport.h"
 #include "TextPainter.h"
 #include "engine/Director.h"
 #include "engine/GLView.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Ref.h"
 #include "engine/Scene.h"
 
 namespace engine {
@@ -38,9 +41,23 @@ struct Renderer::Impl {
         unsigned long lastUsed = 0;
     };
     std::unordered_map<std::string, TextEntry> texts;
+    struct PictureEntry {
+        RefPtr<Ref> owner;
+        sdl::TexturePtr texture;
+        unsigned long lastUsed = 0;
+    };
+    std::map<std::pair<const Ref*, bool>, PictureEntry> pictures;
     unsigned long frame = 0;
 
     void evict() {
+        for (auto it = pictures.begin(); it != pictures.end();) {
+            // Only this cache still holds the owner: nothing can draw it again soon.
+            if (it->second.owner->getReferenceCount() == 1 &&
+                frame - it->second.lastUsed > kEvictAfterFrames)
+                it = pictures.erase(it);
+            else
+                ++it;
+        }
         for (auto it = texts.begin(); it != texts.end();) {
             if (frame - it->second.lastUsed > kEvictAfterFrames)
                 it = texts.erase(it);
@@ -170,13 +187,61 @@ bool Renderer::clipsChildren(Node* node) const {
     for (const auto& test : extraClipTests())
         if (test(node))
             return true;
-    return false;
+    return NodeDrawers::clipsChildren(node);
 }
 
 void Renderer::drawNode(Canvas& canvas, Node* node, const DrawState& state) {
     for (const auto& drawer : extraDrawers())
         if (drawer(*this, canvas, node, state))
             return;
+    NodeDrawers::draw(*this, canvas, node, state);
+}
+
+SDL_Texture* Renderer::textureFor(Ref* owner, int width, int height,
+                                  const std::function<const uint8_t*()>& pixels, bool greyed) {
+    if (!_renderer || !owner || width <= 0 || height <= 0)
+        return nullptr;
+    const auto key = std::make_pair(static_cast<const Ref*>(owner), greyed);
+    auto it = _impl->pictures.find(key);
+    if (it != _impl->pictures.end()) {
+        it->second.lastUsed = _impl->frame;
+        return it->second.texture.get();
+    }
+    const uint8_t* rgba = pixels ? pixels() : nullptr;
+    Impl::PictureEntry entry;
+    entry.owner = owner;
+    entry.lastUsed = _impl->frame;
+    if (rgba) {
+        entry.texture.reset(SDL_CreateTexture(_renderer, sdl::kPixelFormat,
+                                              SDL_TEXTUREACCESS_STATIC, width, height));
+        if (entry.texture) {
+            const size_t bytes = static_cast<size_t>(width) * height * 4;
+            std::vector<uint8_t> grey;
+            if (greyed) {
+                // Luminance, lifted and compressed: reads as "not available" on any colour.
+                grey.assign(rgba, rgba + bytes);
+                for (size_t i = 0; i < bytes; i += 4) {
+                    const int lum = (299 * grey[i] + 587 * grey[i + 1] + 114 * grey[i + 2]) / 1000;
+                    const uint8_t g = static_cast<uint8_t>(90 + lum * 6 / 10);
+                    grey[i] = grey[i + 1] = grey[i + 2] = g;
+                }
+                rgba = grey.data();
+            }
+            std::vector<uint8_t> converted(bytes);
+            SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, width * 4,
+                              sdl::kPixelFormat, converted.data(), width * 4);
+            SDL_UpdateTexture(entry.texture.get(), nullptr, converted.data(), width * 4);
+            SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+            // Pictures are mostly drawn smaller than they are (0.5625 at 540 pixels wide).
+            SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
+        } else {
+            logError("render: texture %d x %d: %s", width, height, SDL_GetError());
+        }
+    }
+    // A picture without pixels is remembered too, so it is not decoded again every frame.
+    SDL_Texture* texture = entry.texture.get();
+    _impl->pictures.emplace(key, std::move(entry));
+    return texture;
 }
 
 void Renderer::drawText(Canvas& canvas, const DrawState& state, const std::string& text,

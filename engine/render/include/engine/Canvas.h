@@ -47,6 +47,16 @@ public:
                      const AffineTransform& toWindow, const Rect& local, const Color4B& modulate,
                      bool rotated = false);
 
+    /// Draws `source` stretched onto `local` in nine pieces: the corners keep their size
+    /// (margins in source pixels, drawn as as many points), the edges stretch one way, the
+    /// middle both ways. A destination smaller than its corners shrinks them evenly.
+    struct Margins {
+        float left = 0, right = 0, top = 0, bottom = 0;
+    };
+    void drawNineSlice(SDL_Texture* texture, int textureWidth, int textureHeight,
+                       const Rect& source, const Margins& margins, const AffineTransform& toWindow,
+                       const Rect& local, const Color4B& modulate);
+
     /// Narrows drawing to `local` (node space) as its bounding box in window pixels, within
     /// the current clip. Returns false when nothing is left visible (still push: always
     /// pair with popClip).

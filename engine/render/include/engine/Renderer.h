@@ -18,12 +18,14 @@
 #include "engine/Types.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace engine {
 
 class Director;
 class GLView;
 class Node;
+class Ref;
 class Scene;
 
 class Renderer final {
@@ -55,6 +57,14 @@ public:
     /// Draws a text into `box` (node space, from the origin) with the node's look.
     void drawText(Canvas& canvas, const DrawState& state, const std::string& text,
                   const FontLibrary::TextStyle& style, const Size& box);
+
+    /// This renderer's texture for a picture owned by `owner` (kept alive while cached):
+    /// on first use made from `pixels()` (width x height RGBA, top row first, straight
+    /// alpha). `greyed` gives the washed-out grey look of disabled controls. Null when
+    /// there are no pixels. A cached texture whose owner nobody else holds is dropped
+    /// after a few seconds unused.
+    SDL_Texture* textureFor(Ref* owner, int width, int height,
+                            const std::function<const uint8_t*()>& pixels, bool greyed = false);
 
     /// Quads drawn in the last frame.
     unsigned getLastQuadCount() const { return _lastQuads; }

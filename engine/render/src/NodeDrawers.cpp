@@ -1,0 +1,293 @@
+#include "NodeDrawers.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "ImageSource.h"
+#include "SdlSupport.h"
+#include "engine/FontLibrary.h"
+#include "engine/Node.h"
+#include "engine/Renderer.h"
+
+// The node kinds come from other modules of the engine; each is drawn once it is there.
+#if __has_include("engine/Label.h")
+#include "engine/Label.h"
+#define ENGINE_RENDER_HAS_LABEL 1
+#endif
+#if __has_include("engine/ParticleSystem.h")
+#include "engine/ParticleSystem.h"
+#define ENGINE_RENDER_HAS_PARTICLES 1
+#endif
+#if __has_include("engine/Widget.h")
+#include "engine/Button.h"
+#include "engine/ImageView.h"
+#include "engine/Layout.h"
+#include "engine/Text.h"
+#include "engine/Widget.h"
+#define ENGINE_RENDER_HAS_UI 1
+#endif
+
+namespace engine {
+namespace {
+
+[[maybe_unused]] bool nameSaysBold(const std::string& font) {
+    std::string lower(font);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower.find("bold") != std::string::npos || lower.find("heavy") != std::string::npos ||
+           lower.find("black") != std::string::npos;
+}
+
+[[maybe_unused]] uint8_t mul(uint8_t a, uint8_t b) {
+    return static_cast<uint8_t>((a * b + 127) / 255);
+}
+
+[[maybe_unused]] Color3B tint(const Color4B& color, const Color3B& by) {
+    return Color3B(mul(color.r, by.r), mul(color.g, by.g), mul(color.b, by.b));
+}
+
+// Cap insets are the middle part of the picture in its points (origin top-left); none
+// given means thirds.
+[[maybe_unused]] Canvas::Margins marginsFor(const ImageSource& img, const Rect& insets) {
+    const float kx = img.size.width > 0 ? img.source.size.width / img.size.width : 1;
+    const float ky = img.size.height > 0 ? img.source.size.height / img.size.height : 1;
+    Canvas::Margins m;
+    if (insets.size.width <= 0 || insets.size.height <= 0) {
+        m.left = m.right = img.source.size.width / 3;
+        m.top = m.bottom = img.source.size.height / 3;
+        return m;
+    }
+    m.left = insets.getMinX() * kx;
+    m.top = insets.getMinY() * ky;
+    m.right = (img.size.width - insets.getMaxX()) * kx;
+    m.bottom = (img.size.height - insets.getMaxY()) * ky;
+    return m;
+}
+
+// A picture drawn over `box` (node space), whole or in nine slices.
+[[maybe_unused]] void drawPicture(Renderer& r, Canvas& canvas, const DrawState& state,
+                                  const ImageSource& img, const Rect& box, bool scale9,
+                                  const Rect& insets, const Color4B& modulate,
+                                  bool greyed = false) {
+    SDL_Texture* tex = r.textureFor(img.owner, img.width, img.height, img.pixels, greyed);
+    if (!tex)
+        return;
+    if (scale9 && !img.rotated)
+        canvas.drawNineSlice(tex, img.width, img.height, img.source, marginsFor(img, insets),
+                             state.toWindow, box, modulate);
+    else
+        canvas.drawTexture(tex, img.width, img.height, img.source, state.toWindow, box, modulate,
+                           img.rotated);
+}
+
+[[maybe_unused]] void drawLabelText(Renderer& r, Canvas& canvas, const DrawState& state,
+                                    const std::string& text, FontLibrary::TextStyle style,
+                                    const Color4B& textColor, const Size& box) {
+    DrawState s = state;
+    // The glyph colour, tinted by the node colour; its alpha joins the cascaded opacity.
+    style.color = tint(textColor, state.color);
+    s.color = style.color;
+    s.opacity = mul(state.opacity, textColor.a);
+    r.drawText(canvas, s, text, style, box);
+}
+
+#ifdef ENGINE_RENDER_HAS_LABEL
+bool drawLabel(Renderer& r, Canvas& canvas, Label* label, const DrawState& state) {
+    FontLibrary::TextStyle style;
+    style.fontSize = label->getFontSize();
+    style.bold = label->isBold() || nameSaysBold(label->getFontFile());
+    style.maxWidth = label->getDimensions().width;
+    style.hAlign = static_cast<FontLibrary::kHAlign>(label->getHorizontalAlignment());
+    style.vAlign = static_cast<FontLibrary::kVAlign>(label->getVerticalAlignment());
+    style.outlineSize = static_cast<float>(label->getOutlineSize());
+    const Color4B& oc = label->getOutlineColor();
+    style.outlineColor = Color3B(oc.r, oc.g, oc.b);
+    drawLabelText(r, canvas, state, label->getString(), style, label->getTextColor(),
+                  label->getContentSize());
+    return true;
+}
+#endif
+
+#ifdef ENGINE_RENDER_HAS_PARTICLES
+// A soft round dot, the stand-in look of a particle without a picture of its own.
+class SoftDot final : public Ref {
+public:
+    static SoftDot* get() {
+        static SoftDot* dot = new SoftDot(); // lives for the process
+        return dot;
+    }
+    static constexpr int kSize = 32;
+    uint8_t rgba[kSize * kSize * 4];
+
+private:
+    SoftDot() {
+        const float c = (kSize - 1) / 2.0f;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                float d = std::sqrt((x - c) * (x - c) + (y - c) * (y - c)) / c;
+                float a = std::clamp(1.0f - d, 0.0f, 1.0f);
+                uint8_t* p = &rgba[(y * kSize + x) * 4];
+                p[0] = p[1] = p[2] = 255;
+                p[3] = static_cast<uint8_t>(std::lround(255 * std::sqrt(a)));
+            }
+    }
+};
+
+bool drawParticles(Renderer& r, Canvas& canvas, ParticleSystem* ps, const DrawState& state) {
+    ImageSource img;
+    if (!ImageLibrary::find(ps->getImage(), false, img)) {
+        SoftDot* dot = SoftDot::get();
+        img.owner = dot;
+        img.width = img.height = SoftDot::kSize;
+        img.pixels = [dot] { return dot->rgba; };
+        img.source = Rect(0, 0, SoftDot::kSize, SoftDot::kSize);
+        img.size = Size(24, 24);
+    }
+    SDL_Texture* tex = r.textureFor(img.owner, img.width, img.height, img.pixels);
+    if (!tex)
+        return true;
+    const float w = img.size.width, h = img.size.height;
+    for (const auto& p : ps->getParticles()) {
+        // Particles fade out over their life.
+        const float left = p.life > 0 ? std::clamp(1.0f - p.age / p.life, 0.0f, 1.0f) : 0.0f;
+        const Color3B c = tint(p.color, state.color);
+        const uint8_t a = mul(mul(p.color.a, state.opacity), static_cast<uint8_t>(255 * left));
+        canvas.drawTexture(tex, img.width, img.height, img.source, state.toWindow,
+                           Rect(p.position.x - w / 2, p.position.y - h / 2, w, h), Color4B(c, a),
+                           img.rotated);
+    }
+    return true;
+}
+#endif
+
+#ifdef ENGINE_RENDER_HAS_UI
+bool isFrame(ui::Widget::kTextureResType type) {
+    return type == ui::Widget::kTextureResType::kPlist;
+}
+
+bool drawButton(Renderer& r, Canvas& canvas, ui::Button* button, const DrawState& state) {
+    const Size cs = button->getContentSize();
+    const Rect box(0, 0, cs.width, cs.height);
+    const ui::Button::kLook look = button->getCurrentLook();
+    Color4B modulate = state.modulate();
+    bool greyed = false;
+    if (look == ui::Button::kLook::kPressed && button->getPressedTextureName().empty()) {
+        // No pressed picture: the normal one, a shade darker.
+        modulate =
+            Color4B(mul(modulate.r, 200), mul(modulate.g, 200), mul(modulate.b, 200), modulate.a);
+    } else if (look == ui::Button::kLook::kDisabled && button->getDisabledTextureName().empty()) {
+        greyed = true;
+    }
+    ImageSource img;
+    if (ImageLibrary::find(button->getCurrentTextureName(), isFrame(button->getTextureResType()),
+                           img))
+        drawPicture(r, canvas, state, img, box, button->isScale9Enabled(), button->getCapInsets(),
+                    modulate, greyed);
+    if (!button->getTitleText().empty()) {
+        FontLibrary::TextStyle style;
+        style.fontSize = button->getTitleFontSize();
+        style.bold = nameSaysBold(button->getTitleFontName());
+        style.hAlign = FontLibrary::kHAlign::kCenter;
+        style.vAlign = FontLibrary::kVAlign::kCenter;
+        const Color3B& tc = button->getTitleColor();
+        Color4B titleColor(tc, 255);
+        if (look == ui::Button::kLook::kDisabled)
+            titleColor = Color4B(mul(tc.r, 190), mul(tc.g, 190), mul(tc.b, 190), 200);
+        DrawState plain = state;
+        plain.color = Color3B::WHITE; // the title has its own colour
+        drawLabelText(r, canvas, plain, button->getTitleText(), style, titleColor, cs);
+    }
+    return true;
+}
+
+bool drawText(Renderer& r, Canvas& canvas, ui::Text* text, const DrawState& state) {
+    FontLibrary::TextStyle style;
+    style.fontSize = text->getFontSize();
+    style.bold = text->isBold() || nameSaysBold(text->getFontName());
+    style.maxWidth = text->getTextAreaSize().width;
+    style.hAlign = static_cast<FontLibrary::kHAlign>(text->getTextHorizontalAlignment());
+    style.vAlign = static_cast<FontLibrary::kVAlign>(text->getTextVerticalAlignment());
+    style.outlineSize = static_cast<float>(text->getOutlineWidth());
+    const Color4B& oc = text->getOutlineColor();
+    style.outlineColor = Color3B(oc.r, oc.g, oc.b);
+    drawLabelText(r, canvas, state, text->getString(), style, text->getTextColor(),
+                  text->getContentSize());
+    return true;
+}
+
+bool drawImageView(Renderer& r, Canvas& canvas, ui::ImageView* view, const DrawState& state) {
+    ImageSource img;
+    if (!ImageLibrary::find(view->getTextureName(), isFrame(view->getTextureResType()), img))
+        return true;
+    const Size cs = view->getContentSize();
+    drawPicture(r, canvas, state, img, Rect(0, 0, cs.width, cs.height), view->isScale9Enabled(),
+                view->getCapInsets(), state.modulate());
+    return true;
+}
+
+bool drawLayout(Renderer& r, Canvas& canvas, ui::Layout* layout, const DrawState& state) {
+    const Size cs = layout->getContentSize();
+    const Rect box(0, 0, cs.width, cs.height);
+    if (layout->hasBackGroundColor()) {
+        const Color3B c = tint(Color4B(layout->getBackGroundColor(), 255), state.color);
+        canvas.fillRect(state.toWindow, box,
+                        Color4B(c, mul(state.opacity, layout->getBackGroundColorOpacity())));
+    }
+    ImageSource img;
+    if (!layout->getBackGroundImage().empty() &&
+        ImageLibrary::find(layout->getBackGroundImage(),
+                           isFrame(layout->getBackGroundImageResType()), img))
+        drawPicture(r, canvas, state, img, box, layout->isBackGroundImageScale9Enabled(),
+                    layout->getBackGroundImageCapInsets(), state.modulate());
+    return true;
+}
+#endif
+
+} // namespace
+
+bool NodeDrawers::draw(Renderer& renderer, Canvas& canvas, Node* node, const DrawState& state) {
+#ifdef ENGINE_RENDER_HAS_UI
+    if (auto* button = dynamic_cast<ui::Button*>(node))
+        return drawButton(renderer, canvas, button, state);
+    if (auto* text = dynamic_cast<ui::Text*>(node))
+        return drawText(renderer, canvas, text, state);
+    if (auto* image = dynamic_cast<ui::ImageView*>(node))
+        return drawImageView(renderer, canvas, image, state);
+    if (auto* layout = dynamic_cast<ui::Layout*>(node))
+        return drawLayout(renderer, canvas, layout, state);
+#endif
+#ifdef ENGINE_RENDER_HAS_LABEL
+    if (auto* label = dynamic_cast<Label*>(node))
+        return drawLabel(renderer, canvas, label, state);
+#endif
+#ifdef ENGINE_RENDER_HAS_PARTICLES
+    if (auto* particles = dynamic_cast<ParticleSystem*>(node))
+        return drawParticles(renderer, canvas, particles, state);
+#endif
+    return false;
+}
+
+bool NodeDrawers::clipsChildren(Node* node) {
+#ifdef ENGINE_RENDER_HAS_UI
+    if (auto* widget = dynamic_cast<ui::Widget*>(node))
+        return widget->isClippingEnabled();
+#endif
+    return false;
+}
+
+void NodeDrawers::installMeasurers() {
+    auto measure = [](const std::string& text, const std::string& font, float size,
+                      float maxWidth) {
+        return FontLibrary::getInstance()->measure(text, size, maxWidth, nameSaysBold(font));
+    };
+#ifdef ENGINE_RENDER_HAS_LABEL
+    Label::setTextMeasurer(measure);
+#endif
+#ifdef ENGINE_RENDER_HAS_UI
+    ui::Text::setTextMeasurer(measure);
+#endif
+    (void)measure;
+}
+
+} // namespace engine
