@@ -1,5 +1,7 @@
 #include "NativeExt/AdNativeBridge.h"
 
+#include "NativeExt/AppActivity.h"
+
 namespace NativeExt {
 
 std::mutex AdNativeBridge::_mutex;
@@ -16,11 +18,17 @@ void AdNativeBridge::registerTextPopup() {}
 
 void AdNativeBridge::registerImobileNative() {}
 
-void AdNativeBridge::showAdstirVideo() { AppActivity::callVoid("showAdstirVideo", "()V"); }
+void AdNativeBridge::showAdstirVideo() {
+    AppActivity::callVoid("showAdstirVideo", "()V");
+}
 
-void AdNativeBridge::showImobileNative() { AppActivity::callVoid("showImobileNative", "()V"); }
+void AdNativeBridge::showImobileNative() {
+    AppActivity::callVoid("showImobileNative", "()V");
+}
 
-void AdNativeBridge::hideImobileNative() { AppActivity::callVoid("hideImobileNative", "()V"); }
+void AdNativeBridge::hideImobileNative() {
+    AppActivity::callVoid("hideImobileNative", "()V");
+}
 
 void AdNativeBridge::cbAd(int code) {
     AdCallBack callback;
@@ -34,7 +42,6 @@ void AdNativeBridge::cbAd(int code) {
 
 } // namespace NativeExt
 
-extern "C" void Java_jp_co_brisvane_quirma_AppActivity_cbAd(JNIEnv* env, jobject thiz,
-                                                             jint code) {
-    NativeExt::AdNativeBridge::cbAd(static_cast<int>(code));
+extern "C" void Java_jp_co_brisvane_quirma_AppActivity_cbAd(int code) {
+    NativeExt::AdNativeBridge::cbAd(code);
 }

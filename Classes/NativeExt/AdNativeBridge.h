@@ -4,8 +4,6 @@
 #include <functional>
 #include <mutex>
 
-#include "NativeExt/AppActivity.h"
-
 namespace NativeExt {
 
 class AdNativeBridge final {
@@ -36,5 +34,5 @@ private:
 
 extern "C" {
 /// Called by the activity with an ad result code (100-106, 200).
-void Java_jp_co_brisvane_quirma_AppActivity_cbAd(JNIEnv* env, jobject thiz, jint code);
+void Java_jp_co_brisvane_quirma_AppActivity_cbAd(int code);
 }

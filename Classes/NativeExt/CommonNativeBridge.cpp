@@ -10,8 +10,7 @@ void CommonNativeBridge::launchBrowser(const std::string& url) {
 
 void CommonNativeBridge::initTextField(float x, float y, float width, float height,
                                        const std::string& text) {
-    AppActivity::callVoid("initTextField", "(FFFFLjava/lang/String;)V", x, y, width, height,
-                          text);
+    AppActivity::callVoid("initTextField", "(FFFFLjava/lang/String;)V", x, y, width, height, text);
 }
 
 void CommonNativeBridge::setTextFieldVisible(bool visible) {
@@ -26,7 +25,9 @@ std::string CommonNativeBridge::getTextFieldString() {
     return AppActivity::callString("getTextFieldString", "()Ljava/lang/String;");
 }
 
-void CommonNativeBridge::deleteKeyboard() { AppActivity::callVoid("deleteKeyboard", "()V"); }
+void CommonNativeBridge::deleteKeyboard() {
+    AppActivity::callVoid("deleteKeyboard", "()V");
+}
 
 bool CommonNativeBridge::isInstalledApp(const std::string& packageName) {
     return AppActivity::callBool("isInstalledApp", "(Ljava/lang/String;)Z", packageName);
@@ -34,9 +35,8 @@ bool CommonNativeBridge::isInstalledApp(const std::string& packageName) {
 
 void CommonNativeBridge::sendEvent(const std::string& category, const std::string& action,
                                    const std::string& label, int value) {
-    AppActivity::callVoid("sendEvent",
-                          "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", category,
-                          action, label);
+    AppActivity::callVoid("sendEvent", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+                          category, action, label);
 }
 
 void CommonNativeBridge::showMsgBox(const std::string& text,

@@ -10,8 +10,7 @@ class CommonNativeBridge final {
 public:
     static void launchBrowser(const std::string& url);
 
-    static void initTextField(float x, float y, float width, float height,
-                              const std::string& text);
+    static void initTextField(float x, float y, float width, float height, const std::string& text);
     static void setTextFieldVisible(bool visible);
     static void setTextFieldString(const std::string& text);
     /// The field's text; empty when the activity has no such method.

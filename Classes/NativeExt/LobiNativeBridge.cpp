@@ -1,5 +1,7 @@
 #include "NativeExt/LobiNativeBridge.h"
 
+#include "NativeExt/AppActivity.h"
+
 #include <utility>
 
 namespace NativeExt {
@@ -55,13 +57,10 @@ void LobiNativeBridge::cbGetRankingList(const std::string& text) {
 
 } // namespace NativeExt
 
-extern "C" void Java_jp_co_brisvane_quirma_AppActivity_cbSendRanking(JNIEnv* env, jobject thiz,
-                                                                     jstring text) {
-    NativeExt::LobiNativeBridge::cbSendRanking(NativeExt::AppActivity::toUtf8(env, text));
+extern "C" void Java_jp_co_brisvane_quirma_AppActivity_cbSendRanking(const char* text) {
+    NativeExt::LobiNativeBridge::cbSendRanking(text ? std::string(text) : std::string());
 }
 
-extern "C" void Java_jp_co_brisvane_quirma_AppActivity_cbGetRankingList(JNIEnv* env,
-                                                                        jobject thiz,
-                                                                        jstring text) {
-    NativeExt::LobiNativeBridge::cbGetRankingList(NativeExt::AppActivity::toUtf8(env, text));
+extern "C" void Java_jp_co_brisvane_quirma_AppActivity_cbGetRankingList(const char* text) {
+    NativeExt::LobiNativeBridge::cbGetRankingList(text ? std::string(text) : std::string());
 }

@@ -7,8 +7,6 @@
 #include <mutex>
 #include <string>
 
-#include "NativeExt/AppActivity.h"
-
 namespace NativeExt {
 
 class LobiNativeBridge final {
@@ -36,10 +34,8 @@ private:
 } // namespace NativeExt
 
 extern "C" {
-/// Called by the activity with the answer to a score upload.
-void Java_jp_co_brisvane_quirma_AppActivity_cbSendRanking(JNIEnv* env, jobject thiz,
-                                                          jstring text);
-/// Called by the activity with the ranking-list JSON.
-void Java_jp_co_brisvane_quirma_AppActivity_cbGetRankingList(JNIEnv* env, jobject thiz,
-                                                             jstring text);
+/// Called by the activity with the answer to a score upload (UTF-8; null reads as empty).
+void Java_jp_co_brisvane_quirma_AppActivity_cbSendRanking(const char* text);
+/// Called by the activity with the ranking-list JSON (UTF-8; null reads as empty).
+void Java_jp_co_brisvane_quirma_AppActivity_cbGetRankingList(const char* text);
 }

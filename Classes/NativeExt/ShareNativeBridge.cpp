@@ -1,5 +1,7 @@
 #include "NativeExt/ShareNativeBridge.h"
 
+#include "NativeExt/AppActivity.h"
+
 #include <utility>
 
 namespace NativeExt {
@@ -39,7 +41,6 @@ void ShareNativeBridge::cbReview(int code) {
 
 } // namespace NativeExt
 
-extern "C" void Java_jp_co_brisvane_quirma_AppActivity_cbShare(JNIEnv* env, jobject thiz,
-                                                               jint code) {
-    NativeExt::ShareNativeBridge::cbReview(static_cast<int>(code));
+extern "C" void Java_jp_co_brisvane_quirma_AppActivity_cbShare(int code) {
+    NativeExt::ShareNativeBridge::cbReview(code);
 }

@@ -5,8 +5,6 @@
 #include <mutex>
 #include <string>
 
-#include "NativeExt/AppActivity.h"
-
 namespace NativeExt {
 
 class ShareNativeBridge final {
@@ -31,5 +29,5 @@ private:
 
 extern "C" {
 /// Called by the activity when a share has ended.
-void Java_jp_co_brisvane_quirma_AppActivity_cbShare(JNIEnv* env, jobject thiz, jint code);
+void Java_jp_co_brisvane_quirma_AppActivity_cbShare(int code);
 }

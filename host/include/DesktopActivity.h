@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 class LocalLeaderboard;
@@ -48,7 +49,8 @@ public:
         std::string text;
     };
 
-    explicit DesktopActivity(Options options = Options());
+    DesktopActivity();
+    explicit DesktopActivity(Options options);
     /// Unregisters the handlers and stops the background threads.
     ~DesktopActivity();
     DesktopActivity(const DesktopActivity&) = delete;
@@ -109,13 +111,16 @@ public:
     static constexpr const char* kInstalledAppsFile = "installed_apps.txt";
     static constexpr const char* kSharedFolder = "shared";
     static constexpr const char* kPhotosFolder = "photos";
+    /// The leaderboard the game's service is set up with.
+    static constexpr const char* kRankingId = "total-fan-count";
+    /// The activity class whose methods are registered.
+    static constexpr const char* kActivityClass = "jp/co/brisvane/quirma/AppActivity";
 
 private:
     void share(const char* service, const std::string& text, const std::string& imagePath);
     /// Copies a picture given by the caller into a folder of the data directory under a
     /// generated name; returns the new path, or "" when the picture cannot be read.
-    std::string copyPicture(const std::string& imagePath, const char* folder,
-                            const char* prefix);
+    std::string copyPicture(const std::string& imagePath, const char* folder, const char* prefix);
     std::string uniqueName(const char* folder, const char* prefix, const char* extension);
     void saveNotifications();
     void loadNotifications();
@@ -124,6 +129,7 @@ private:
     Options _options;
     std::string _dataDir; // ends in '/'
     bool _registered = false;
+    std::vector<std::pair<std::string, std::string>> _methods; // registered (name, signature)
 
     mutable std::mutex _mutex; // guards the state below
     std::string _textFieldText;

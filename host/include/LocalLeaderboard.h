@@ -15,8 +15,10 @@ public:
         int64_t score = 0;
     };
 
-    /// `path` is the leaderboard file; `playerName` the player's display name.
-    LocalLeaderboard(std::string path, std::string playerName);
+    /// `path` is the leaderboard file; `playerName` the player's display name; a file that
+    /// does not exist yet starts with the boards named in `initialBoards`.
+    LocalLeaderboard(std::string path, std::string playerName,
+                     std::vector<std::string> initialBoards);
 
     /// Stores the player's score on a board (created with its rivals when new); a board
     /// keeps the player's best score. Returns false when the file cannot be written.
@@ -47,6 +49,7 @@ private:
     std::mutex _mutex;
     std::string _path;
     std::string _playerName;
+    std::vector<std::string> _initialBoards;
     bool _loaded = false;
     std::vector<Board> _boards;
 };

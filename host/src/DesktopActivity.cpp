@@ -8,18 +8,24 @@
 #include <NativeExt/ShareNativeBridge.h>
 #include <engine/Clock.h>
 #include <engine/FileUtils.h>
+#include <engine/JniHelper.h>
 #include <engine/Json.h>
 #include <engine/Log.h>
 #include <moravi/BuildSettings.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+#include <tuple>
+#include <type_traits>
+#include <variant>
 
 extern char** environ;
 
@@ -90,7 +96,56 @@ bool readWhole(const std::string& path, std::string& out) {
     return static_cast<uintmax_t>(in.gcount()) == size;
 }
 
+// Answers go back through the game's exported callbacks, as the activity's do.
+void deliverAd(int code) {
+    Java_jp_co_brisvane_quirma_AppActivity_cbAd(code);
+}
+void deliverShare(int code) {
+    Java_jp_co_brisvane_quirma_AppActivity_cbShare(code);
+}
+void deliverSendRanking(const std::string& text) {
+    Java_jp_co_brisvane_quirma_AppActivity_cbSendRanking(text.c_str());
+}
+void deliverRankingList(const std::string& text) {
+    Java_jp_co_brisvane_quirma_AppActivity_cbGetRankingList(text.c_str());
+}
+
+// Typed reads of a call's arguments; a missing or differently typed one reads as neutral.
+using engine::JniHelper;
+std::string textArg(const JniHelper::Args& args, size_t i) {
+    const auto* v = i < args.size() ? std::get_if<std::string>(&args[i]) : nullptr;
+    return v ? *v : std::string();
+}
+double numberArg(const JniHelper::Args& args, size_t i) {
+    if (i >= args.size())
+        return 0;
+    return std::visit(
+        [](const auto& v) -> double {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::string>)
+                return 0;
+            else
+                return static_cast<double>(v);
+        },
+        args[i]);
+}
+int64_t integerArg(const JniHelper::Args& args, size_t i) {
+    if (i < args.size()) {
+        if (const auto* v = std::get_if<int64_t>(&args[i]))
+            return *v;
+        if (const auto* v = std::get_if<int>(&args[i]))
+            return *v;
+    }
+    return 0;
+}
+bool boolArg(const JniHelper::Args& args, size_t i) {
+    const auto* v = i < args.size() ? std::get_if<bool>(&args[i]) : nullptr;
+    return v && *v;
+}
+
 } // namespace
+
+DesktopActivity::DesktopActivity() : DesktopActivity(Options()) {}
 
 DesktopActivity::DesktopActivity(Options options) : _options(std::move(options)) {
     _dataDir = _options.dataDir.empty() ? engine::FileUtils::getInstance()->getWritablePath()
@@ -98,8 +153,8 @@ DesktopActivity::DesktopActivity(Options options) : _options(std::move(options))
     if (_dataDir.empty() || _dataDir.back() != '/')
         _dataDir += '/';
     engine::FileUtils::createDirectories(_dataDir);
-    _leaderboard = std::make_unique<LocalLeaderboard>(_dataDir + kLeaderboardFile,
-                                                      _options.playerName);
+    _leaderboard = std::make_unique<LocalLeaderboard>(
+        _dataDir + kLeaderboardFile, _options.playerName, std::vector<std::string>{kRankingId});
     _services = std::make_unique<SerialWorker>();
     _video = std::make_unique<SerialWorker>();
     loadNotifications();
@@ -112,6 +167,133 @@ DesktopActivity::~DesktopActivity() {
     _services.reset();
 }
 
+void DesktopActivity::registerMethods() {
+    if (_registered)
+        return;
+    using Args = JniHelper::Args;
+    const engine::Value none;
+    const std::vector<std::tuple<const char*, const char*, JniHelper::Handler>> methods = {
+        {"showAdstirVideo", "()V",
+         [this, none](const Args&) {
+             showAdstirVideo();
+             return none;
+         }},
+        {"showImobileNative", "()V",
+         [this, none](const Args&) {
+             showImobileNative();
+             return none;
+         }},
+        {"hideImobileNative", "()V",
+         [this, none](const Args&) {
+             hideImobileNative();
+             return none;
+         }},
+        {"onLaunchBrowser", "(Ljava/lang/String;)V",
+         [this, none](const Args& a) {
+             onLaunchBrowser(textArg(a, 0));
+             return none;
+         }},
+        {"initTextField", "(FFFFLjava/lang/String;)V",
+         [this, none](const Args& a) {
+             initTextField(static_cast<float>(numberArg(a, 0)), static_cast<float>(numberArg(a, 1)),
+                           static_cast<float>(numberArg(a, 2)), static_cast<float>(numberArg(a, 3)),
+                           textArg(a, 4));
+             return none;
+         }},
+        {"setTextFieldVisible", "(Z)V",
+         [this, none](const Args& a) {
+             setTextFieldVisible(boolArg(a, 0));
+             return none;
+         }},
+        {"setTextFieldString", "(Ljava/lang/String;)V",
+         [this, none](const Args& a) {
+             setTextFieldString(textArg(a, 0));
+             return none;
+         }},
+        {"getTextFieldString", "()Ljava/lang/String;",
+         [this](const Args&) { return engine::Value(getTextFieldString()); }},
+        {"deleteKeyboard", "()V",
+         [this, none](const Args&) {
+             deleteKeyboard();
+             return none;
+         }},
+        {"isInstalledApp", "(Ljava/lang/String;)Z",
+         [this](const Args& a) { return engine::Value(isInstalledApp(textArg(a, 0))); }},
+        {"sendEvent", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+         [this, none](const Args& a) {
+             sendEvent(textArg(a, 0), textArg(a, 1), textArg(a, 2));
+             return none;
+         }},
+        {"showMsg", "(Ljava/lang/String;)V",
+         [this, none](const Args& a) {
+             showMsg(textArg(a, 0));
+             return none;
+         }},
+        {"getVerString", "()Ljava/lang/String;",
+         [this](const Args&) { return engine::Value(getVerString()); }},
+        {"presentRanking", "(Ljava/lang/String;)V",
+         [this, none](const Args& a) {
+             presentRanking(textArg(a, 0));
+             return none;
+         }},
+        {"sendRanking", "(Ljava/lang/String;J)V",
+         [this, none](const Args& a) {
+             sendRanking(textArg(a, 0), integerArg(a, 1));
+             return none;
+         }},
+        {"getRankingList", "()V",
+         [this, none](const Args&) {
+             getRankingList();
+             return none;
+         }},
+        {"onInitNotification", "()V",
+         [this, none](const Args&) {
+             onInitNotification();
+             return none;
+         }},
+        {"onRegisterNotificationOnce", "(FLjava/lang/String;I)V",
+         [this, none](const Args& a) {
+             onRegisterNotificationOnce(static_cast<float>(numberArg(a, 0)), textArg(a, 1),
+                                        static_cast<int>(integerArg(a, 2)));
+             return none;
+         }},
+        {"onCancelAll", "(I)V",
+         [this, none](const Args& a) {
+             onCancelAll(static_cast<int>(integerArg(a, 0)));
+             return none;
+         }},
+        {"onShareFacebook", "(Ljava/lang/String;Ljava/lang/String;)V",
+         [this, none](const Args& a) {
+             onShareFacebook(textArg(a, 0), textArg(a, 1));
+             return none;
+         }},
+        {"onShareTwitter", "(Ljava/lang/String;Ljava/lang/String;)V",
+         [this, none](const Args& a) {
+             onShareTwitter(textArg(a, 0), textArg(a, 1));
+             return none;
+         }},
+        {"onSaveImageToPhotos", "(Ljava/lang/String;)V",
+         [this, none](const Args& a) {
+             onSaveImageToPhotos(textArg(a, 0));
+             return none;
+         }},
+    };
+    for (const auto& [name, signature, handler] : methods) {
+        JniHelper::registerStaticMethod(kActivityClass, name, signature, handler);
+        _methods.emplace_back(name, signature);
+    }
+    _registered = true;
+    if (_options.loadVideoOnStart)
+        loadVideo();
+}
+
+void DesktopActivity::unregisterMethods() {
+    for (const auto& [name, signature] : _methods)
+        JniHelper::unregisterStaticMethod(kActivityClass, name, signature);
+    _methods.clear();
+    _registered = false;
+}
+
 void DesktopActivity::waitForIdle() {
     _video->waitForIdle();
     _services->waitForIdle();
@@ -119,7 +301,9 @@ void DesktopActivity::waitForIdle() {
 
 // --- common services ---
 
-std::string DesktopActivity::getVerString() const { return moravi::settings::kAppVersion; }
+std::string DesktopActivity::getVerString() const {
+    return moravi::settings::kAppVersion;
+}
 
 bool DesktopActivity::isInstalledApp(const std::string& packageName) const {
     if (packageName.empty())
@@ -199,7 +383,9 @@ std::string DesktopActivity::getTextFieldString() const {
     return _textFieldText;
 }
 
-void DesktopActivity::deleteKeyboard() { engine::log("text field: keyboard closed"); }
+void DesktopActivity::deleteKeyboard() {
+    engine::log("text field: keyboard closed");
+}
 
 bool DesktopActivity::isTextFieldVisible() const {
     std::lock_guard<std::mutex> lock(_mutex);
@@ -209,7 +395,8 @@ bool DesktopActivity::isTextFieldVisible() const {
 void DesktopActivity::sendEvent(const std::string& category, const std::string& action,
                                 const std::string& label) {
     engine::JsonObject o;
-    o["time"] = engine::JsonValue(static_cast<int64_t>(engine::Clock::getInstance()->getEpochSeconds()));
+    o["time"] =
+        engine::JsonValue(static_cast<int64_t>(engine::Clock::getInstance()->getEpochSeconds()));
     o["category"] = engine::JsonValue(category);
     o["action"] = engine::JsonValue(action);
     o["label"] = engine::JsonValue(label);
@@ -243,7 +430,8 @@ void DesktopActivity::loadNotifications() {
     }
     for (const auto& n : list->get<engine::JsonArray>())
         _notifications.push_back({static_cast<int>(engine::Json::intOr(n, "id")),
-                                  engine::Json::intOr(n, "due"), engine::Json::stringOr(n, "text")});
+                                  engine::Json::intOr(n, "due"),
+                                  engine::Json::stringOr(n, "text")});
 }
 
 void DesktopActivity::saveNotifications() {
@@ -257,13 +445,15 @@ void DesktopActivity::saveNotifications() {
     }
     engine::JsonObject doc;
     doc["notifications"] = engine::JsonValue(list);
-    if (!engine::FileUtils::writeFileAtomically(_dataDir + kNotificationsFile,
-                                                engine::Json::serialize(engine::JsonValue(doc), true)))
+    if (!engine::FileUtils::writeFileAtomically(
+            _dataDir + kNotificationsFile, engine::Json::serialize(engine::JsonValue(doc), true)))
         engine::logError("notifications: could not write %s%s", _dataDir.c_str(),
                          kNotificationsFile);
 }
 
-void DesktopActivity::onInitNotification() { engine::log("notifications: ready"); }
+void DesktopActivity::onInitNotification() {
+    engine::log("notifications: ready");
+}
 
 void DesktopActivity::onRegisterNotificationOnce(float seconds, const std::string& text, int id) {
     if (!std::isfinite(seconds) || seconds < 0)
@@ -331,7 +521,7 @@ void DesktopActivity::showAdstirVideo() {
         if (_videoPlaying) {
             // One video at a time: a second start fails, as the SDK does.
             engine::log("ads: a video is already playing");
-            _video->post([] { deliverAd(kVideoStartFailed); });
+            _services->post([] { deliverAd(kVideoStartFailed); });
             return;
         }
         _videoPlaying = !_options.videoStartFails;
@@ -423,8 +613,7 @@ std::string DesktopActivity::copyPicture(const std::string& imagePath, const cha
     if (readWhole(imagePath, data))
         extension = pictureExtension(data.substr(0, 8));
     if (!extension) {
-        engine::logError("%s: %s is not a readable PNG or JPEG picture", prefix,
-                         imagePath.c_str());
+        engine::logError("%s: %s is not a readable PNG or JPEG picture", prefix, imagePath.c_str());
         return std::string();
     }
     std::string dest = uniqueName(folder, prefix, extension);

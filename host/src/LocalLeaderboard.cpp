@@ -19,11 +19,16 @@ engine::JsonValue entryJson(const std::string& name, int64_t score) {
 
 } // namespace
 
-LocalLeaderboard::LocalLeaderboard(std::string path, std::string playerName)
-    : _path(std::move(path)), _playerName(std::move(playerName)) {}
+LocalLeaderboard::LocalLeaderboard(std::string path, std::string playerName,
+                                   std::vector<std::string> initialBoards)
+    : _path(std::move(path)), _playerName(std::move(playerName)),
+      _initialBoards(std::move(initialBoards)) {}
 
 std::vector<LocalLeaderboard::Entry> LocalLeaderboard::defaultRivals() {
-    return {{"みさき", 1200000}, {"ゆうと", 350000}, {"はるか", 48000}, {"そうた", 9000},
+    return {{"みさき", 1200000},
+            {"ゆうと", 350000},
+            {"はるか", 48000},
+            {"そうた", 9000},
             {"あおい", 1500}};
 }
 
@@ -34,8 +39,11 @@ void LocalLeaderboard::load() {
     _boards.clear();
     std::string text;
     std::error_code ec;
-    if (!std::filesystem::exists(_path, ec))
+    if (!std::filesystem::exists(_path, ec)) {
+        for (const auto& id : _initialBoards)
+            board(id);
         return;
+    }
     engine::JsonValue doc;
     bool ok = engine::FileUtils::getInstance()->getContents(_path, text) &&
               engine::Json::parse(text, doc, nullptr, "leaderboard");
@@ -46,6 +54,8 @@ void LocalLeaderboard::load() {
         std::filesystem::rename(_path, aside, ec);
         engine::logError("leaderboard: %s is damaged, moved to %s and started afresh",
                          _path.c_str(), aside.c_str());
+        for (const auto& id : _initialBoards)
+            board(id);
         return;
     }
     for (const auto& b : boards->get<engine::JsonArray>()) {
@@ -70,7 +80,8 @@ bool LocalLeaderboard::save() const {
     for (const auto& b : _boards) {
         engine::JsonObject o;
         o["id"] = engine::JsonValue(b.id);
-        o["playerScore"] = b.hasPlayerScore ? engine::JsonValue(b.playerScore) : engine::JsonValue();
+        o["playerScore"] =
+            b.hasPlayerScore ? engine::JsonValue(b.playerScore) : engine::JsonValue();
         engine::JsonArray rivals;
         for (const auto& r : b.rivals)
             rivals.push_back(entryJson(r.name, r.score));
@@ -79,8 +90,8 @@ bool LocalLeaderboard::save() const {
     }
     engine::JsonObject doc;
     doc["boards"] = engine::JsonValue(boards);
-    if (!engine::FileUtils::writeFileAtomically(_path,
-                                                engine::Json::serialize(engine::JsonValue(doc), true))) {
+    if (!engine::FileUtils::writeFileAtomically(
+            _path, engine::Json::serialize(engine::JsonValue(doc), true))) {
         engine::logError("leaderboard: could not write %s", _path.c_str());
         return false;
     }
