@@ -10,7 +10,9 @@
 
 namespace {
 
-std::string intText(int v) { return std::to_string(v); }
+std::string intText(int v) {
+    return std::to_string(v);
+}
 
 std::string floatText(float v) {
     char buf[64];

@@ -68,9 +68,13 @@ std::string getFormatElapsedTime(long seconds) {
     return buf;
 }
 
-int toInt(const std::string& text) { return std::atoi(text.c_str()); }
+int toInt(const std::string& text) {
+    return std::atoi(text.c_str());
+}
 
-int64_t toInt64(const std::string& text) { return std::atoll(text.c_str()); }
+int64_t toInt64(const std::string& text) {
+    return std::atoll(text.c_str());
+}
 
 } // namespace StringUtil
 } // namespace BVUtils

@@ -1,0 +1,114 @@
+#include "Data/SaveData.h"
+
+#include "DataModel/DAO/Player/PlayerCharaDAO.h"
+#include "DataModel/DAO/Player/PlayerDAO.h"
+#include "DataModel/DAO/Player/PlayerItemDAO.h"
+#include "DataModel/DAO/Player/PlayerSettingDAO.h"
+#include "DataModel/DAO/Player/PlayerStoryDAO.h"
+#include "DataModel/DAO/Player/PlayerTalkDAO.h"
+#include "NativeExt/CommonNativeBridge.h"
+#include "Utils/StringUtil.h"
+
+#include <engine/Log.h>
+#include <engine/UserDefault.h>
+
+const char* SaveData::masterVersionKey(kMasterType kind) {
+    switch (kind) {
+    case kMasterType::install_app:
+        return "masterVer:install_app";
+    case kMasterType::setting:
+        return "masterVer:setting";
+    case kMasterType::word:
+        return "masterVer:word";
+    case kMasterType::talk:
+        return "masterVer:talk";
+    case kMasterType::story:
+        return "masterVer:story";
+    default:
+        return "";
+    }
+}
+
+SaveData::SaveData() {
+    appVersion = NativeExt::CommonNativeBridge::getAppVersion();
+    playerDAO = PlayerDAO::getInstance();
+    if (playerDAO)
+        playerDAO->updateData("app_ver", appVersion);
+    playerSettingDAO = PlayerSettingDAO::getInstance();
+    playerCharaDAO = PlayerCharaDAO::getInstance();
+    playerItemDAO = PlayerItemDAO::getInstance();
+    playerTalkDAO = PlayerTalkDAO::getInstance();
+    playerStoryDAO = PlayerStoryDAO::getInstance();
+    loadUserDefault();
+    // Installed or updated since the last boot: every master kind is fetched again.
+    if (userDefaultAppVer != appVersion)
+        userMasterVer.fill(0);
+    serverMasterVer.fill(-1);
+}
+
+void SaveData::loadUserDefault() {
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    userMasterVer.fill(0);
+    static const char* const kLogNames[] = {"", "app", "setting", "word", "talk", "story"};
+    for (int k = 0; k < kMasterTypeCount; ++k) {
+        userMasterVer[k] = store->getIntegerForKey(masterVersionKey(kMasterType(k)), 0);
+        if (k > 0)
+            engine::log("userDefaultMasteVer:[%s][%d]", kLogNames[k], userMasterVer[k]);
+    }
+    userDefaultAppVer = store->getStringForKey(kAppVerKey, "0");
+}
+
+void SaveData::loadBaseDB() {
+    sqliteDAO::RowList rows = sqliteDAO::getInstance(sqliteDAO::kTable::base)->getAllData();
+    if (rows.empty()) {
+        ENGINE_ASSERT_LINE();
+        return;
+    }
+    for (const auto& row : rows) {
+        auto it = row.find("targetVer");
+        const std::string target = it == row.end() ? std::string() : it->second;
+        if (target == appVersion || BVUtils::StringUtil::toInt(target) == 0) {
+            baseInfo = row;
+            return;
+        }
+    }
+    if (baseInfo.empty())
+        baseInfo = rows.front();
+}
+
+void SaveData::loadSubMaster() {
+    serverMasterVer.fill(0);
+    for (const auto& row : sqliteDAO::getInstance(sqliteDAO::kTable::subMaster)->getAllData()) {
+        auto name = row.find("name");
+        auto ver = row.find("masterVer");
+        if (name == row.end() || ver == row.end())
+            continue;
+        const int version = BVUtils::StringUtil::toInt(ver->second);
+        for (int k = 1; k < kMasterTypeCount; ++k) {
+            const std::string key = masterVersionKey(kMasterType(k));
+            if (key == "masterVer:" + name->second)
+                serverMasterVer[k] = version;
+        }
+    }
+}
+
+void SaveData::updateUserMasterVer(kMasterType kind, int version) {
+    if (index(kind) >= serverMasterVer.size())
+        return;
+    serverMasterVer[index(kind)] = version;
+    updateUserMasterVer(kind);
+}
+
+void SaveData::updateUserMasterVer(kMasterType kind) {
+    const std::string key = masterVersionKey(kind);
+    if (key.empty())
+        return;
+    userMasterVer[index(kind)] = serverMasterVer[index(kind)];
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    store->setIntegerForKey(key.c_str(), userMasterVer[index(kind)]);
+    store->flush();
+}
+
+void SaveData::updateUserDefaultAppVer() {
+    engine::UserDefault::getInstance()->setStringForKey(kAppVerKey, appVersion);
+}
