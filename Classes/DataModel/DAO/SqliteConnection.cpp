@@ -54,6 +54,11 @@ int SqliteConnection::openKeyed(const std::string& path, sqlite3** out) {
         sqlite3_close_v2(db);
         return rc;
     }
+    // A write-ahead log with normal syncing keeps a commit from waiting on the disk: the
+    // save every five seconds and each swipe stay within a frame. A killed process loses
+    // nothing committed; a power cut can lose only the last commits, never consistency.
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
     *out = db;
     return SQLITE_OK;
 }
