@@ -8,5 +8,5 @@ struct MainSceneItemDTO {
     int itemId = -1; ///< the item row
     float x = 0;     ///< position in the room's base node
     float y = 0;
-    int ZOrder = 0;  ///< drawing order in the room
+    int ZOrder = 0; ///< drawing order in the room
 };
