@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <unistd.h>
 
@@ -142,6 +143,18 @@ TEST_F(UserDefaultTest, AnUnreadableStoreIsSetAsideAndTheStoreStartsEmpty) {
         ud->setIntegerForKey("launchStatus", 1);
         EXPECT_EQ(reopen()->getIntegerForKey("launchStatus"), 1);
     }
+}
+
+TEST_F(UserDefaultTest, NonFiniteNumbersAreRefusedAndTheStoreStaysReadable) {
+    auto* ud = UserDefault::getInstance();
+    ud->setDoubleForKey("ratio", 0.5);
+    testing_support::LogCapture log;
+    ud->setDoubleForKey("ratio", std::nan(""));
+    ud->setFloatForKey("gain", HUGE_VALF);
+    EXPECT_EQ(log.count("not a finite number"), 2);
+    ud = reopen();
+    EXPECT_DOUBLE_EQ(ud->getDoubleForKey("ratio"), 0.5);
+    EXPECT_FALSE(ud->hasKey("gain"));
 }
 
 TEST_F(UserDefaultTest, ValuesOfUnknownKindsAreSkippedNotFatal) {

@@ -164,6 +164,8 @@ bool Json::boolOr(const JsonValue& obj, const std::string& key, bool fallback) {
     return m && getBool(*m, b) ? b : fallback;
 }
 
+JsonValue Json::number(double d) { return std::isfinite(d) ? JsonValue(d) : JsonValue(); }
+
 std::string Json::serialize(const JsonValue& v, bool pretty) {
     try {
         return v.serialize(pretty);

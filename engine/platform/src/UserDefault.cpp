@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -30,7 +31,7 @@ JsonValue toJson(const Value& v) {
     case Value::kType::kInteger:
         return JsonValue(static_cast<int64_t>(v.asInt64()));
     case Value::kType::kFloat:
-        return JsonValue(v.asDouble());
+        return Json::number(v.asDouble());
     default:
         return JsonValue(v.asString());
     }
@@ -166,9 +167,13 @@ void UserDefault::setBoolForKey(const std::string& key, bool value) {
     set(key, Value(value));
 }
 void UserDefault::setFloatForKey(const std::string& key, float value) {
-    set(key, Value(static_cast<double>(value)));
+    setDoubleForKey(key, static_cast<double>(value));
 }
 void UserDefault::setDoubleForKey(const std::string& key, double value) {
+    if (!std::isfinite(value)) {
+        logError("UserDefault: \"%s\" not stored: %g is not a finite number", key.c_str(), value);
+        return;
+    }
     set(key, Value(value));
 }
 

@@ -41,6 +41,10 @@ public:
     static double doubleOr(const JsonValue& obj, const std::string& key, double fallback = 0);
     static bool boolOr(const JsonValue& obj, const std::string& key, bool fallback = false);
 
+    /// A number value that never throws: picojson's own JsonValue(double) throws for NaN
+    /// and infinities; here they become null.
+    static JsonValue number(double d);
+
     /// Text of a value; never throws (non-finite numbers are written as null).
     static std::string serialize(const JsonValue& v, bool pretty = false);
 };

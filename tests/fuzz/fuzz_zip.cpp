@@ -1,0 +1,22 @@
+// Any bytes as an in-memory zip archive: the first entry comes out or an error does; no
+// crash, no read out of bounds, never more than the size limit.
+#include <engine/Log.h>
+#include <engine/ZipReader.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::Log::setSink([](engine::Log::kLevel, const std::string&) {});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string out, error;
+    bool ok = engine::ZipReader::readFirstEntry(data, size, out, &error);
+    if (ok ? out.size() > engine::ZipReader::kMaxEntrySize : (!out.empty() || error.empty()))
+        std::abort();
+    return 0;
+}
