@@ -115,7 +115,9 @@ std::string FileUtils::fullPathForFilename(const std::string& name) {
     return found;
 }
 
-bool FileUtils::isFileExist(const std::string& name) { return !fullPathForFilename(name).empty(); }
+bool FileUtils::isFileExist(const std::string& name) {
+    return !fullPathForFilename(name).empty();
+}
 
 bool FileUtils::getContents(const std::string& name, std::string& out) {
     out.clear();
