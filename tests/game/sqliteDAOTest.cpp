@@ -47,9 +47,9 @@ TEST_F(TableLayerTest, OlderTableGainsExactlyTheMissingTrailingColumns) {
     ASSERT_EQ(old.updateBySentence("carePoint = ?", "", {}), 0);
     ASSERT_EQ(old.insertDataBySentence("id, carePoint", "?, ?", {1, 42}), 0);
 
-    sqliteDAO now = declared(
-        "player", {"id", "carePoint", "eventFeverVer", "note"},
-        {kKey, "INTEGER NOT NULL DEFAULT 0", "INTEGER NOT NULL DEFAULT 0", "TEXT NOT NULL DEFAULT 'x'"});
+    sqliteDAO now = declared("player", {"id", "carePoint", "eventFeverVer", "note"},
+                             {kKey, "INTEGER NOT NULL DEFAULT 0", "INTEGER NOT NULL DEFAULT 0",
+                              "TEXT NOT NULL DEFAULT 'x'"});
     logs.clear();
     EXPECT_EQ(now.createTable(), 0);
     EXPECT_TRUE(logs.contains("[ALTER TABLE]::2番目のカラム追加成功"));
@@ -91,8 +91,9 @@ TEST_F(TableLayerTest, LimitClauseOnlyForPositiveLimits) {
         logs.clear();
         EXPECT_EQ(dao.getDataBySentence("id > 0", c.limit).size(), c.rows) << c.limit;
         EXPECT_TRUE(logs.contains(c.logged)) << c.limit;
-        if (c.limit <= 0)
+        if (c.limit <= 0) {
             EXPECT_FALSE(logs.contains("limit")) << c.limit;
+        }
     }
 }
 
@@ -236,10 +237,12 @@ protected:
         } else {
             sqlite3* db = nullptr;
             ASSERT_EQ(sqlite3_open(dbPath.c_str(), &db), SQLITE_OK);
-            if (kind == "other key")
+            if (kind == "other key") {
                 ASSERT_EQ(sqlite3_key(db, "anotherphrase", 13), SQLITE_OK);
-            ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE scores (id INTEGER PRIMARY KEY NOT NULL);"
-                                       "INSERT INTO scores VALUES (7);",
+            }
+            ASSERT_EQ(sqlite3_exec(db,
+                                   "CREATE TABLE scores (id INTEGER PRIMARY KEY NOT NULL);"
+                                   "INSERT INTO scores VALUES (7);",
                                    nullptr, nullptr, nullptr),
                       SQLITE_OK);
             sqlite3_close(db);
