@@ -247,6 +247,36 @@ TEST_F(MasterImportTest, FailedRebuildRollsBackToThePreviousRows) {
     EXPECT_EQ(updated[0]["routeId"], "x");
 }
 
+// Failures inside the database (not caught before it) roll the whole rebuild back too.
+TEST_F(MasterImportTest, RebuildFailuresInTheDatabaseKeepThePreviousRows) {
+    struct Case {
+        const char* name;
+        std::vector<Column> columns;
+        std::vector<std::vector<std::string>> rows;
+    } cases[] = {
+        {"duplicate column",
+         {{"talkDetailId", kKey}, {"word", kText}, {"word", kText}},
+         {{"1", "\"a\"", "\"b\""}}},
+        {"keyword column", {{"talkDetailId", kKey}, {"order", kInt}}, {{"1", "2"}}},
+        {"second key column", {{"talkDetailId", kKey}, {"other", kKey}}, {{"1", "2"}}},
+        {"duplicate key", kDetailColumns, {{"1", "\"1\"", "\"x\""}, {"1", "\"2\"", "\"y\""}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        importBaseline();
+        auto results = importDocument(
+            kMasterType::talk,
+            document({table("talk", kTalkColumns), table("talk_detail", c.columns, c.rows)}),
+            dbPath);
+        EXPECT_NE(resultOf(results, "talk_detail")->rc, 0);
+        EXPECT_FALSE(resultOf(results, "talk_detail")->reason.empty());
+        auto detail = rowsOf("talk_detail");
+        ASSERT_EQ(detail.size(), 1u);
+        EXPECT_EQ(detail[0]["word"], "hello");
+        EXPECT_TRUE(rowsOf("talk").empty()); // the other table was rebuilt (empty)
+    }
+}
+
 TEST_F(MasterImportTest, UnsafeNamesAndTypesRefuseOnlyTheirTable) {
     struct Case {
         const char* name;

@@ -162,6 +162,32 @@ TEST_F(TableLayerTest, SixDecimalNumberBindsItsIntegerPartAndStaysTextInText) {
     EXPECT_EQ(row["r"], "0.25");
 }
 
+TEST_F(TableLayerTest, BulkInsertIsAllOrNothing) {
+    sqliteDAO dao = declared("nums", {"id", "n"}, {kKey, kInt});
+    ASSERT_EQ(dao.createTable(), 0);
+    logs.clear();
+    EXPECT_EQ(dao.insertParseData({{"1", "1"}, {"2", "2"}, {"1", "3"}}), 1);
+    EXPECT_TRUE(logs.contains("SQL実行失敗 : 19"));
+    EXPECT_EQ(logs.assertionCount(), 1);
+    EXPECT_TRUE(dao.getAllData().empty());
+    EXPECT_EQ(dao.insertParseData({{"1", "1"}, {"2", "2"}}), 0);
+    EXPECT_EQ(dao.getAllData().size(), 2u);
+}
+
+TEST_F(TableLayerTest, OpenPerOperationClosesAfterEachCall) {
+    sqliteDAO dao = scores();
+    ASSERT_EQ(dao.createTable(), 0);
+    SqliteConnection::setKeepOpen(false);
+    EXPECT_EQ(SqliteConnection::openCount(), 0u);
+    EXPECT_EQ(dao.insertDataBySentence("id", "?", {1}), 0);
+    EXPECT_EQ(SqliteConnection::openCount(), 0u);
+    EXPECT_EQ(dao.getDataById(1).size(), 4u);
+    EXPECT_EQ(SqliteConnection::openCount(), 0u);
+    SqliteConnection::setKeepOpen(true);
+    EXPECT_EQ(dao.countAlldata(), 1);
+    EXPECT_EQ(SqliteConnection::openCount(), 1u);
+}
+
 TEST_F(TableLayerTest, InitParamAppendsAndFieldNamesSplitAndTrim) {
     sqliteDAO dao;
     dao.initParam("a", {{"id", "x"}, {kKey, kInt, "ignored beyond row 0's width"}});
