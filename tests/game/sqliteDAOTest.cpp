@@ -188,6 +188,28 @@ TEST_F(TableLayerTest, OpenPerOperationClosesAfterEachCall) {
     EXPECT_EQ(SqliteConnection::openCount(), 1u);
 }
 
+TEST_F(TableLayerTest, DeclarationsCannotCarryASecondStatement) {
+    sqliteDAO victim = scores();
+    ASSERT_EQ(victim.createTable(), 0);
+    ASSERT_EQ(victim.insertDataBySentence("id", "?", {1}), 0);
+    struct Case {
+        const char* name;
+        std::vector<std::string> names;
+        std::vector<std::string> types;
+    } cases[] = {
+        {"type", {"id", "x"}, {kKey, "TEXT); DROP TABLE scores; --"}},
+        {"name", {"id", "x TEXT); DROP TABLE scores; --"}, {kKey, kText}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sqliteDAO dao = declared("other", c.names, c.types);
+        logs.clear();
+        EXPECT_NE(dao.createTable(), 0);
+        EXPECT_EQ(logs.assertionCount(), 1);
+        EXPECT_EQ(victim.countAlldata(), 1);
+    }
+}
+
 TEST_F(TableLayerTest, InitParamAppendsAndFieldNamesSplitAndTrim) {
     sqliteDAO dao;
     dao.initParam("a", {{"id", "x"}, {kKey, kInt, "ignored beyond row 0's width"}});

@@ -64,13 +64,31 @@ void rollbackIfOpen(sqlite3* db) {
         sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
 }
 
-// Runs one statement that takes no values (DDL, transaction control).
+// Runs one statement that takes no values (DDL, transaction control). Text after the first
+// statement is refused rather than run, so a declared type can never smuggle in a second
+// statement.
 int execPlain(sqlite3* db, const std::string& sql, std::string* error) {
-    char* err = nullptr;
-    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt, &tail);
+    if (rc == SQLITE_OK && tail) {
+        while (*tail == ' ' || *tail == '\t' || *tail == '\n' || *tail == '\r')
+            ++tail;
+        if (*tail) {
+            sqlite3_finalize(stmt);
+            if (error)
+                *error = "more than one statement";
+            return SQLITE_MISUSE;
+        }
+    }
+    if (rc == SQLITE_OK) {
+        rc = stmt ? sqlite3_step(stmt) : SQLITE_OK;
+        if (rc == SQLITE_DONE || rc == SQLITE_ROW)
+            rc = SQLITE_OK;
+    }
     if (error)
-        *error = err ? err : (rc == SQLITE_OK ? "" : sqlite3_errmsg(db));
-    sqlite3_free(err);
+        *error = rc == SQLITE_OK ? "" : sqlite3_errmsg(db);
+    sqlite3_finalize(stmt);
     return rc;
 }
 
