@@ -5,6 +5,8 @@
 
 #include "Data/DataCenter.h"
 
+#include <random>
+
 using namespace master_fixture;
 
 namespace {
@@ -314,6 +316,44 @@ TEST_F(MasterImportTest, UnsafeNamesAndTypesRefuseOnlyTheirTable) {
         EXPECT_EQ(rowsOf("talk_detail")[0]["word"], "hello");
         EXPECT_EQ(rowsOf("talk").size(), 1u);
     }
+}
+
+// Damaged downloads: whatever the damage, the import neither crashes nor leaves a table
+// half-built: each table holds either its old rows or a complete new set.
+TEST_F(MasterImportTest, DamagedDocumentsNeverCrashOrHalfBuild) {
+    const std::string good = document(
+        {table("talk", kTalkColumns, {{"1", "\"1\"", "1", "0.5"}, {"2", "\"2\"", "2", "0.25"}}),
+         table("talk_detail", kDetailColumns,
+               {{"1", "\"1\"", "\"hello\""}, {"2", "\"1.A\"", "\"there\""}})});
+    std::mt19937 random(20261223);
+    const std::string alphabet = "{}[]\",:0123456789.-eE \\aznul";
+    for (int i = 0; i < 300; ++i) {
+        std::string text = good;
+        const int edits = 1 + static_cast<int>(random() % 4);
+        for (int e = 0; e < edits && !text.empty(); ++e) {
+            const size_t at = random() % text.size();
+            switch (random() % 3) {
+            case 0:
+                text[at] = alphabet[random() % alphabet.size()];
+                break;
+            case 1:
+                text.erase(at, 1 + random() % 8);
+                break;
+            default:
+                text.insert(at, 1, alphabet[random() % alphabet.size()]);
+                break;
+            }
+        }
+        importDocument(kMasterType::talk, text, dbPath);
+        const size_t talks = rowsOf("talk").size();
+        const size_t lines = rowsOf("talk_detail").size();
+        EXPECT_TRUE(talks == 0 || talks == 2 || talks == 1) << text;
+        EXPECT_LE(lines, 2u) << text;
+    }
+    // A good document still imports afterwards.
+    for (const auto& r : importDocument(kMasterType::talk, good, dbPath))
+        EXPECT_EQ(r.rc, 0) << r.table << ": " << r.reason;
+    EXPECT_EQ(rowsOf("talk_detail").size(), 2u);
 }
 
 TEST_F(MasterImportTest, SameKindImportedTwiceInOneProcess) {
