@@ -8,6 +8,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -31,12 +32,22 @@ const char* kindOfValue(const engine::JsonValue& v) {
 // A JSON number as the master rows carry it: "%lf" (six decimals). Integers are written
 // from their exact value, which is what "%lf" gives for every integer a double holds.
 std::string numberText(const engine::JsonValue& v) {
+    if (v.is<int64_t>())
+        return std::to_string(v.get<int64_t>()) + ".000000";
     char buf[64];
-    if (v.is<int64_t>()) {
-        std::snprintf(buf, sizeof buf, "%" PRId64 ".000000", v.get<int64_t>());
+    std::snprintf(buf, sizeof buf, "%lf", v.get<double>());
+    if (std::strlen(buf) + 1 < sizeof buf)
         return buf;
-    }
-    return (boost::format("%lf") % v.get<double>()).str();
+    // Doubles beyond 1e56 need more room than the buffer.
+    int n = std::snprintf(nullptr, 0, "%lf", v.get<double>());
+    std::string out(static_cast<size_t>(n) + 1, '\0');
+    std::snprintf(&out[0], out.size(), "%lf", v.get<double>());
+    out.resize(static_cast<size_t>(n));
+    return out;
+}
+
+std::string keyName(size_t i) {
+    return "key_" + std::to_string(i);
 }
 
 } // namespace
@@ -50,30 +61,39 @@ ParseCenter::ParseCenter(kMasterType kind) : kind(kind) {
 
 std::vector<sqliteDAO::kTable> ParseCenter::tablesOf(kMasterType kind) {
     switch (kind) {
-    case kMasterType::base: return {kTable::base, kTable::subMaster};
-    case kMasterType::install_app: return {kTable::application};
+    case kMasterType::base:
+        return {kTable::base, kTable::subMaster};
+    case kMasterType::install_app:
+        return {kTable::application};
     case kMasterType::setting:
-        return {kTable::setting,   kTable::stage,     kTable::chara,
-                kTable::bannerRandomImage, kTable::imobileId, kTable::item,
-                kTable::itemGrade, kTable::eventInfo, kTable::rankGrade,
-                kTable::talkTv,    kTable::talkTv_detail};
+        return {kTable::setting,   kTable::stage,  kTable::chara,        kTable::bannerRandomImage,
+                kTable::imobileId, kTable::item,   kTable::itemGrade,    kTable::eventInfo,
+                kTable::rankGrade, kTable::talkTv, kTable::talkTv_detail};
     case kMasterType::word:
         return {kTable::word_message, kTable::word_item, kTable::word_chara_word_tap,
                 kTable::word_chara_word_care};
-    case kMasterType::talk: return {kTable::talk, kTable::talk_detail};
-    case kMasterType::story: return {kTable::story, kTable::story_talkDetail};
+    case kMasterType::talk:
+        return {kTable::talk, kTable::talk_detail};
+    case kMasterType::story:
+        return {kTable::story, kTable::story_talkDetail};
     }
     return {};
 }
 
 const char* ParseCenter::archivePathOf(kMasterType kind) {
     switch (kind) {
-    case kMasterType::base: return "/prd/master.json.encrypted.zip";
-    case kMasterType::install_app: return "/prd/app.json.encrypted.zip";
-    case kMasterType::setting: return "/prd/setting.json.encrypted.zip";
-    case kMasterType::word: return "/prd/word.json.encrypted.zip";
-    case kMasterType::talk: return "/prd/talk.json.encrypted.zip";
-    case kMasterType::story: return "/prd/story.json.encrypted.zip";
+    case kMasterType::base:
+        return "/prd/master.json.encrypted.zip";
+    case kMasterType::install_app:
+        return "/prd/app.json.encrypted.zip";
+    case kMasterType::setting:
+        return "/prd/setting.json.encrypted.zip";
+    case kMasterType::word:
+        return "/prd/word.json.encrypted.zip";
+    case kMasterType::talk:
+        return "/prd/talk.json.encrypted.zip";
+    case kMasterType::story:
+        return "/prd/story.json.encrypted.zip";
     }
     return "";
 }
@@ -182,7 +202,7 @@ std::vector<std::string> ParseCenter::parseStructureData(const engine::JsonValue
     }
     out.reserve(static_cast<size_t>(num));
     for (int64_t i = 0; i < num; ++i) {
-        const std::string key = (boost::format("key_%d") % i).str();
+        const std::string key = keyName(static_cast<size_t>(i));
         std::string name;
         const engine::JsonValue* member = engine::Json::member(object, key);
         if (!member || !engine::Json::getString(*member, name))
@@ -205,8 +225,13 @@ std::vector<std::string> ParseCenter::convertRow(const std::string& table, size_
         return values;
     const size_t width = structure[0].size();
     values.reserve(width);
+    // The member names repeat for every row: build them once.
+    if (_keys.size() < width) {
+        for (size_t i = _keys.size(); i < width; ++i)
+            _keys.push_back(keyName(i));
+    }
     for (size_t i = 0; i < width; ++i) {
-        const std::string key = (boost::format("key_%d") % i).str();
+        const std::string& key = _keys[i];
         const engine::JsonValue* v = engine::Json::member(object, key);
         if (!v) {
             engine::log("%s row %zu: %s (%s) is missing; stored as empty text", table.c_str(),
@@ -217,8 +242,8 @@ std::vector<std::string> ParseCenter::convertRow(const std::string& table, size_
         } else if (v->is<double>()) {
             values.push_back(numberText(*v));
         } else {
-            engine::log("%s row %zu: %s (%s) is %s; stored as empty text", table.c_str(),
-                        rowIndex, key.c_str(), structure[0][i].c_str(), kindOfValue(*v));
+            engine::log("%s row %zu: %s (%s) is %s; stored as empty text", table.c_str(), rowIndex,
+                        key.c_str(), structure[0][i].c_str(), kindOfValue(*v));
             values.emplace_back();
         }
     }
@@ -230,8 +255,7 @@ std::vector<ParseCenter::TableResult> ParseCenter::registerAll() {
     for (const auto& t : tables) {
         TableResult result;
         result.table = t.first;
-        result.rc = DataCenter<sqliteDAO*>::dataRegister(t.second, t.first, parsed,
-                                                         &result.reason);
+        result.rc = DataCenter<sqliteDAO*>::dataRegister(t.second, t.first, parsed, &result.reason);
         if (result.rc == 0) {
             auto rows = parsed.find(t.first + "Detail");
             result.rows = rows == parsed.end() ? 0 : rows->second.size();

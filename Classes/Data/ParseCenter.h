@@ -29,6 +29,10 @@ public:
 
     /// Fills tables with the registry objects of the kind; an unknown kind leaves it empty.
     explicit ParseCenter(kMasterType kind);
+    /// A ParseCenter over the given tables (name to table object), for tools that import
+    /// tables outside the six kinds.
+    ParseCenter(kMasterType kind, const std::map<std::string, sqliteDAO*>& tables)
+        : kind(kind), tables(tables) {}
 
     /// Parses a document and fills parsed. A document that is not JSON logs "error" and
     /// leaves parsed empty; a table the document lacks or carries in a broken shape is
@@ -67,4 +71,5 @@ private:
     std::map<std::string, sqliteDAO*> tables;
     ParsedMap parsed;
     std::map<std::string, std::string> refusals;
+    std::vector<std::string> _keys; // "key_0", "key_1", ...
 };

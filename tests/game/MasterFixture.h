@@ -29,7 +29,9 @@ inline const char* const kInt = "INTEGER NOT NULL";
 inline const char* const kText = "TEXT NOT NULL";
 inline const char* const kReal = "REAL NOT NULL";
 
-inline std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+inline std::string quoted(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 /// "name":[names, types, rows...]; row values are JSON texts ("1", "\"a\"", "null") or
 /// kAbsent.
@@ -64,9 +66,8 @@ inline std::string document(const std::vector<std::string>& tables) {
 }
 
 /// Imports a document of a kind into dbPath through the game's path.
-inline std::vector<ParseCenter::TableResult> importDocument(kMasterType kind,
-                                                            const std::string& text,
-                                                            const std::string& dbPath) {
+inline std::vector<ParseCenter::TableResult>
+importDocument(kMasterType kind, const std::string& text, const std::string& dbPath) {
     ParseCenter parser(kind);
     for (const auto& t : parser.getTables())
         t.second->setDBPath(dbPath);

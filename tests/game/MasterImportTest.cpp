@@ -5,6 +5,8 @@
 
 #include "Data/DataCenter.h"
 
+#include <random>
+
 using namespace master_fixture;
 
 namespace {
@@ -33,13 +35,13 @@ protected:
 };
 
 TEST_F(MasterImportTest, ValuesConvertByDeclaredType) {
-    auto results = importDocument(
-        kMasterType::talk,
-        document({table("talk", kTalkColumns,
-                        {{"1", "\"7\"", "\"7\"", "1"}, {"2", "7", "3.000000", "\"0.125\""},
-                         {"3", "\"3.5\"", "2.9", "-4"}}),
-                  table("talk_detail", kDetailColumns)}),
-        dbPath);
+    auto results = importDocument(kMasterType::talk,
+                                  document({table("talk", kTalkColumns,
+                                                  {{"1", "\"7\"", "\"7\"", "1"},
+                                                   {"2", "7", "3.000000", "\"0.125\""},
+                                                   {"3", "\"3.5\"", "2.9", "-4"}}),
+                                            table("talk_detail", kDetailColumns)}),
+                                  dbPath);
     ASSERT_EQ(resultOf(results, "talk")->rc, 0);
     EXPECT_EQ(resultOf(results, "talk")->rows, 3u);
     auto rows = rowsOf("talk");
@@ -124,9 +126,9 @@ TEST_F(MasterImportTest, TableMissingOrBrokenInTheDocumentKeepsItsRows) {
         {"no types", "\"talk_detail\":[{\"num\":1,\"key_0\":\"talkDetailId\"}]"},
         {"no num", "\"talk_detail\":[{\"key_0\":\"talkDetailId\"},{\"key_0\":\"x\"}]"},
         {"num not a count", "\"talk_detail\":[{\"num\":1e9,\"key_0\":\"a\"},{\"num\":1}]"},
-        {"row not an object",
-         table("talk_detail", kDetailColumns).substr(0, table("talk_detail", kDetailColumns).size() - 1) +
-             ",[1,2,3]]"},
+        {"row not an object", table("talk_detail", kDetailColumns)
+                                      .substr(0, table("talk_detail", kDetailColumns).size() - 1) +
+                                  ",[1,2,3]]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,8 +183,8 @@ TEST_F(MasterImportTest, MissingOrOddValuesAreStoredAsEmptyText) {
 }
 
 TEST_F(MasterImportTest, IntegersBeyond64BitsRefuseTheTable) {
-    for (const char* big : {"99999999999999999999", "\"99999999999999999999\"",
-                            "-99999999999999999999", "1e300"}) {
+    for (const char* big :
+         {"99999999999999999999", "\"99999999999999999999\"", "-99999999999999999999", "1e300"}) {
         SCOPED_TRACE(big);
         importBaseline();
         logs.clear();
@@ -205,14 +207,13 @@ TEST_F(MasterImportTest, IntegersBeyond64BitsRefuseTheTable) {
 }
 
 TEST_F(MasterImportTest, LargestIntegersSurviveExactly) {
-    auto results = importDocument(
-        kMasterType::talk,
-        document({table("talk", kTalkColumns,
-                        {{"1", "\"a\"", "9223372036854775807", "0"},
-                         {"2", "\"b\"", "-9223372036854775808", "0"},
-                         {"3", "\"c\"", "9007199254740993", "0"}}),
-                  table("talk_detail", kDetailColumns)}),
-        dbPath);
+    auto results = importDocument(kMasterType::talk,
+                                  document({table("talk", kTalkColumns,
+                                                  {{"1", "\"a\"", "9223372036854775807", "0"},
+                                                   {"2", "\"b\"", "-9223372036854775808", "0"},
+                                                   {"3", "\"c\"", "9007199254740993", "0"}}),
+                                            table("talk_detail", kDetailColumns)}),
+                                  dbPath);
     ASSERT_EQ(resultOf(results, "talk")->rc, 0) << resultOf(results, "talk")->reason;
     auto rows = rowsOf("talk");
     ASSERT_EQ(rows.size(), 3u);
@@ -248,19 +249,55 @@ TEST_F(MasterImportTest, FailedRebuildRollsBackToThePreviousRows) {
     EXPECT_EQ(updated[0]["routeId"], "x");
 }
 
+// Failures inside the database (not caught before it) roll the whole rebuild back too.
+TEST_F(MasterImportTest, RebuildFailuresInTheDatabaseKeepThePreviousRows) {
+    struct Case {
+        const char* name;
+        std::vector<Column> columns;
+        std::vector<std::vector<std::string>> rows;
+    } cases[] = {
+        {"duplicate column",
+         {{"talkDetailId", kKey}, {"word", kText}, {"word", kText}},
+         {{"1", "\"a\"", "\"b\""}}},
+        {"keyword column", {{"talkDetailId", kKey}, {"order", kInt}}, {{"1", "2"}}},
+        {"second key column", {{"talkDetailId", kKey}, {"other", kKey}}, {{"1", "2"}}},
+        {"duplicate key", kDetailColumns, {{"1", "\"1\"", "\"x\""}, {"1", "\"2\"", "\"y\""}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        importBaseline();
+        auto results = importDocument(
+            kMasterType::talk,
+            document({table("talk", kTalkColumns), table("talk_detail", c.columns, c.rows)}),
+            dbPath);
+        EXPECT_NE(resultOf(results, "talk_detail")->rc, 0);
+        EXPECT_FALSE(resultOf(results, "talk_detail")->reason.empty());
+        auto detail = rowsOf("talk_detail");
+        ASSERT_EQ(detail.size(), 1u);
+        EXPECT_EQ(detail[0]["word"], "hello");
+        EXPECT_TRUE(rowsOf("talk").empty()); // the other table was rebuilt (empty)
+    }
+}
+
 TEST_F(MasterImportTest, UnsafeNamesAndTypesRefuseOnlyTheirTable) {
     struct Case {
         const char* name;
         Column column;
         const char* logged;
     } cases[] = {
-        {"spaced name", {"word text", kText}, "column 2 name \"word text\" is not a plain identifier"},
+        {"spaced name",
+         {"word text", kText},
+         "column 2 name \"word text\" is not a plain identifier"},
         {"injection", {"word TEXT); DROP TABLE talk; --", kText}, "is not a plain identifier"},
         {"quoted", {"\\\"word\\\"", kText}, "is not a plain identifier"},
         {"empty", {"", kText}, "column 2 name \"\" is not a plain identifier"},
         {"digit first", {"1word", kText}, "is not a plain identifier"},
-        {"odd type", {"word", "TEXT NOT NULL DEFAULT 'x'"}, "column word has type \"TEXT NOT NULL DEFAULT 'x'\""},
-        {"type injection", {"word", "TEXT); DROP TABLE talk; --"}, "not one of the master column types"},
+        {"odd type",
+         {"word", "TEXT NOT NULL DEFAULT 'x'"},
+         "column word has type \"TEXT NOT NULL DEFAULT 'x'\""},
+        {"type injection",
+         {"word", "TEXT); DROP TABLE talk; --"},
+         "not one of the master column types"},
         {"lower case type", {"word", "text not null"}, "not one of the master column types"},
     };
     for (const auto& c : cases) {
@@ -268,17 +305,55 @@ TEST_F(MasterImportTest, UnsafeNamesAndTypesRefuseOnlyTheirTable) {
         importBaseline();
         logs.clear();
         std::vector<Column> columns = {{"talkDetailId", kKey}, {"routeId", kText}, c.column};
-        auto results = importDocument(
-            kMasterType::talk,
-            document({table("talk", kTalkColumns, {{"6", "\"6\"", "6", "0.5"}}),
-                      table("talk_detail", columns, {{"9", "\"9\"", "\"new\""}})}),
-            dbPath);
+        auto results =
+            importDocument(kMasterType::talk,
+                           document({table("talk", kTalkColumns, {{"6", "\"6\"", "6", "0.5"}}),
+                                     table("talk_detail", columns, {{"9", "\"9\"", "\"new\""}})}),
+                           dbPath);
         EXPECT_NE(resultOf(results, "talk_detail")->rc, 0);
         EXPECT_TRUE(logs.contains("talk_detail: ")) << c.name;
         EXPECT_TRUE(logs.contains(c.logged)) << resultOf(results, "talk_detail")->reason;
         EXPECT_EQ(rowsOf("talk_detail")[0]["word"], "hello");
         EXPECT_EQ(rowsOf("talk").size(), 1u);
     }
+}
+
+// Damaged downloads: whatever the damage, the import neither crashes nor leaves a table
+// half-built: each table holds either its old rows or a complete new set.
+TEST_F(MasterImportTest, DamagedDocumentsNeverCrashOrHalfBuild) {
+    const std::string good = document(
+        {table("talk", kTalkColumns, {{"1", "\"1\"", "1", "0.5"}, {"2", "\"2\"", "2", "0.25"}}),
+         table("talk_detail", kDetailColumns,
+               {{"1", "\"1\"", "\"hello\""}, {"2", "\"1.A\"", "\"there\""}})});
+    std::mt19937 random(20261223);
+    const std::string alphabet = "{}[]\",:0123456789.-eE \\aznul";
+    for (int i = 0; i < 300; ++i) {
+        std::string text = good;
+        const int edits = 1 + static_cast<int>(random() % 4);
+        for (int e = 0; e < edits && !text.empty(); ++e) {
+            const size_t at = random() % text.size();
+            switch (random() % 3) {
+            case 0:
+                text[at] = alphabet[random() % alphabet.size()];
+                break;
+            case 1:
+                text.erase(at, 1 + random() % 8);
+                break;
+            default:
+                text.insert(at, 1, alphabet[random() % alphabet.size()]);
+                break;
+            }
+        }
+        importDocument(kMasterType::talk, text, dbPath);
+        const size_t talks = rowsOf("talk").size();
+        const size_t lines = rowsOf("talk_detail").size();
+        EXPECT_TRUE(talks == 0 || talks == 2 || talks == 1) << text;
+        EXPECT_LE(lines, 2u) << text;
+    }
+    // A good document still imports afterwards.
+    for (const auto& r : importDocument(kMasterType::talk, good, dbPath))
+        EXPECT_EQ(r.rc, 0) << r.table << ": " << r.reason;
+    EXPECT_EQ(rowsOf("talk_detail").size(), 2u);
 }
 
 TEST_F(MasterImportTest, SameKindImportedTwiceInOneProcess) {
@@ -296,8 +371,8 @@ TEST_F(MasterImportTest, EveryKindNamesItsTables) {
         {kMasterType::base, {"base", "subMaster"}},
         {kMasterType::install_app, {"application"}},
         {kMasterType::setting,
-         {"bannerRandomImage", "chara", "eventInfo", "imobileId", "item", "itemGrade",
-          "rankGrade", "setting", "stage", "talkTv", "talkTv_detail"}},
+         {"bannerRandomImage", "chara", "eventInfo", "imobileId", "item", "itemGrade", "rankGrade",
+          "setting", "stage", "talkTv", "talkTv_detail"}},
         {kMasterType::word,
          {"word_chara_word_care", "word_chara_word_tap", "word_item", "word_message"}},
         {kMasterType::talk, {"talk", "talk_detail"}},
@@ -319,15 +394,14 @@ TEST_F(MasterImportTest, EveryKindNamesItsTables) {
 
 TEST_F(MasterImportTest, ParsedRowsKeepTheDocumentsText) {
     ParseCenter parser(kMasterType::talk);
-    const std::string doc = document(
-        {table("talk", kTalkColumns, {{"1", "\"r\"", "5", "0.1234567"}})});
+    const std::string doc =
+        document({table("talk", kTalkColumns, {{"1", "\"r\"", "5", "0.1234567"}})});
     parser.dataParse(doc.data(), doc.size());
     const auto& parsed = parser.getParsed();
     ASSERT_EQ(parsed.count("talkStructure"), 1u);
     EXPECT_EQ(parsed.at("talkStructure")[0],
               (std::vector<std::string>{"talkId", "routeId", "charaId", "rarity"}));
-    EXPECT_EQ(parsed.at("talkStructure")[1],
-              (std::vector<std::string>{kKey, kText, kInt, kReal}));
+    EXPECT_EQ(parsed.at("talkStructure")[1], (std::vector<std::string>{kKey, kText, kInt, kReal}));
     EXPECT_EQ(parsed.at("talkDetail")[0],
               (std::vector<std::string>{"1.000000", "r", "5.000000", "0.123457"}));
     EXPECT_EQ(parsed.count("talk_detailStructure"), 0u);

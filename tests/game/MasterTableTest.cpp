@@ -17,25 +17,30 @@ using namespace master_fixture;
 namespace {
 
 std::vector<Column> itemColumns() {
-    std::vector<Column> cols = {{"itemId", kKey}, {"type", kInt},      {"isAlbum", kInt},
+    std::vector<Column> cols = {{"itemId", kKey},        {"type", kInt},    {"isAlbum", kInt},
                                 {"baseCarePoint", kInt}, {"rarity", kText}, {"baseRate", kReal},
                                 {"albumOrder", kInt}};
     for (const char* c : {"unlock_totalCarePoint", "unlock_totalCareCount"})
         cols.push_back({c, kInt});
-    for (const char* c : {"unlock_STime", "unlock_ETime", "unlock_SDate", "unlock_EDate",
-                          "unlock_DOW", "unlock_appId", "image", "thumbnail", "ios_ver",
-                          "android_ver"})
+    for (const char* c :
+         {"unlock_STime", "unlock_ETime", "unlock_SDate", "unlock_EDate", "unlock_DOW",
+          "unlock_appId", "image", "thumbnail", "ios_ver", "android_ver"})
         cols.push_back({c, kText});
     return cols;
 }
 
 std::vector<std::string> itemRow(int id, int type, int album, const std::string& rate = "0.5") {
-    std::vector<std::string> row = {std::to_string(id), std::to_string(type),
-                                    std::to_string(album), "10000000000", "\"SR\"", rate,
-                                    std::to_string(100 - id), "5", "6"};
-    for (const char* t : {"\"09:00\"", "\"18:00\"", "\"2026-01-01\"", "\"2026-12-31\"",
-                          "\"1,2\"", "\"app\"", "\"img.png\"", "\"tmb.png\"", "\"1.0.0\"",
-                          "\"1.0.1\""})
+    std::vector<std::string> row = {std::to_string(id),
+                                    std::to_string(type),
+                                    std::to_string(album),
+                                    "10000000000",
+                                    "\"SR\"",
+                                    rate,
+                                    std::to_string(100 - id),
+                                    "5",
+                                    "6"};
+    for (const char* t : {"\"09:00\"", "\"18:00\"", "\"2026-01-01\"", "\"2026-12-31\"", "\"1,2\"",
+                          "\"app\"", "\"img.png\"", "\"tmb.png\"", "\"1.0.0\"", "\"1.0.1\""})
         row.push_back(t);
     return row;
 }
@@ -53,14 +58,15 @@ protected:
     }
     void importSettings(const std::vector<std::string>& tables) {
         for (const auto& r : importDocument(kMasterType::setting, document(tables), dbPath)) {
-            if (r.reason != "not in the document")
+            if (r.reason != "not in the document") {
                 ASSERT_EQ(r.rc, 0) << r.table << ": " << r.reason;
+            }
         }
     }
     void importItems() {
-        importSettings({table("item", itemColumns(),
-                              {itemRow(1, 0, 1), itemRow(2, 1, 0), itemRow(3, 2, 1),
-                               itemRow(4, 0, 0, "\"\"")})});
+        importSettings({table(
+            "item", itemColumns(),
+            {itemRow(1, 0, 1), itemRow(2, 1, 0), itemRow(3, 2, 1), itemRow(4, 0, 0, "\"\"")})});
     }
 };
 
@@ -168,8 +174,8 @@ TEST_F(MasterTableTest, SettingIsAlwaysTheRowWithId1) {
 }
 
 TEST_F(MasterTableTest, MissingRowWritesAnAssertionAndKeepsTheRecord) {
-    importSettings({table("chara", {{"charaId", kKey}, {"folder_name", kText}},
-                          {{"1", "\"one\""}})});
+    importSettings(
+        {table("chara", {{"charaId", kKey}, {"folder_name", kText}}, {{"1", "\"one\""}})});
     CharaEntity chara;
     chara.folder_name = "before";
     logs.clear();
@@ -193,9 +199,12 @@ TEST_F(MasterTableTest, MissingRowWritesAnAssertionAndKeepsTheRecord) {
 }
 
 TEST_F(MasterTableTest, StrictColumnsReportTextWithoutANumber) {
-    RankGradeEntity grade = RankGradeDAO::convertToEntity(
-        {{"id", "3"}, {"rank", "top"}, {"title", "t"}, {"image", ""}, {"light", ""},
-         {"description", ""}});
+    RankGradeEntity grade = RankGradeDAO::convertToEntity({{"id", "3"},
+                                                           {"rank", "top"},
+                                                           {"title", "t"},
+                                                           {"image", ""},
+                                                           {"light", ""},
+                                                           {"description", ""}});
     EXPECT_EQ(grade.id, 3);
     EXPECT_EQ(grade.rank, 0);
     EXPECT_TRUE(logs.contains("rankGrade: columns not readable: rank (not a number: \"top\")"));
@@ -254,12 +263,17 @@ TEST_F(MasterTableTest, ReadersDeclareOnlyTheirKey) {
 }
 
 TEST_F(MasterTableTest, CachedGradesAndEvents) {
-    importSettings({table("itemGrade", {{"id", kKey}, {"type", kInt}, {"count", kInt}, {"title", kText}},
-                          {{"1", "0", "10", "\"ten\""}, {"2", "1", "50", "\"fifty\""}}),
-                    table("eventInfo",
-                          {{"id", kKey}, {"title", kText}, {"description", kText},
-                           {"endDate", kText}, {"iOSVersion", kText}, {"androidVersion", kText}},
-                          {{"4", "\"fair\"", "\"d\"", "\"2026-12-24\"", "\"1\"", "\"2\""}})});
+    importSettings(
+        {table("itemGrade", {{"id", kKey}, {"type", kInt}, {"count", kInt}, {"title", kText}},
+               {{"1", "0", "10", "\"ten\""}, {"2", "1", "50", "\"fifty\""}}),
+         table("eventInfo",
+               {{"id", kKey},
+                {"title", kText},
+                {"description", kText},
+                {"endDate", kText},
+                {"iOSVersion", kText},
+                {"androidVersion", kText}},
+               {{"4", "\"fair\"", "\"d\"", "\"2026-12-24\"", "\"1\"", "\"2\""}})});
     auto& grades = ItemGradeDAO::getInstance()->getAllEntityDataList(true);
     ASSERT_EQ(grades.size(), 2u);
     EXPECT_EQ(grades[1].count, 50);

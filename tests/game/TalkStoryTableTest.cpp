@@ -14,13 +14,20 @@ using namespace master_fixture;
 namespace {
 
 const std::vector<Column> kDetailColumns = {
-    {"talkDetailId", kKey}, {"routeId", kText},  {"word", kText},     {"gender", kInt},
-    {"phase", kInt},        {"choice_a", kText}, {"choice_b", kText}, {"choice_c", kText},
-    {"image_talkBG", kText}};
+    {"talkDetailId", kKey}, {"routeId", kText},  {"word", kText},
+    {"gender", kInt},       {"phase", kInt},     {"choice_a", kText},
+    {"choice_b", kText},    {"choice_c", kText}, {"image_talkBG", kText}};
 
 std::vector<std::string> line(int id, const std::string& route) {
-    return {std::to_string(id), "\"" + route + "\"", "\"line " + route + "\"", "1", "2",
-            "\"a\"", "\"\"", "\"\"", "\"bg.png\""};
+    return {std::to_string(id),
+            "\"" + route + "\"",
+            "\"line " + route + "\"",
+            "1",
+            "2",
+            "\"a\"",
+            "\"\"",
+            "\"\"",
+            "\"bg.png\""};
 }
 
 std::vector<Column> talkColumns() {
@@ -30,7 +37,10 @@ std::vector<Column> talkColumns() {
                           name == "thumbnail" || name == "type" ||
                           (name.find("unlock_") == 0 && name.find("total") == std::string::npos) ||
                           name.find("_ver") != std::string::npos;
-        cols.push_back({name, name == "talkId" ? kKey : name == "rarity" ? kReal : text ? kText : kInt});
+        cols.push_back({name, name == "talkId"   ? kKey
+                              : name == "rarity" ? kReal
+                              : text             ? kText
+                                                 : kInt});
     }
     return cols;
 }
@@ -59,12 +69,12 @@ std::vector<std::string> talkRow(int id, int stage, int chara, const std::string
 std::vector<Column> storyColumns() {
     std::vector<Column> cols;
     for (const auto& name : StoryDAO::_fieldNames) {
-        const bool integer = name == "parentStoryId" || name == "watchOrder" ||
-                             name == "stageId" || name == "charaId" ||
-                             name.find("unlock_total") == 0;
-        cols.push_back({name, name == "storyId" ? kKey : name == "albumOrder" ? kReal
-                                                      : integer           ? kInt
-                                                                          : kText});
+        const bool integer = name == "parentStoryId" || name == "watchOrder" || name == "stageId" ||
+                             name == "charaId" || name.find("unlock_total") == 0;
+        cols.push_back({name, name == "storyId"      ? kKey
+                              : name == "albumOrder" ? kReal
+                              : integer              ? kInt
+                                                     : kText});
     }
     return cols;
 }
@@ -102,21 +112,22 @@ protected:
     }
     void importKind(kMasterType kind, const std::vector<std::string>& tables) {
         for (const auto& r : importDocument(kind, document(tables), dbPath)) {
-            if (r.reason != "not in the document")
+            if (r.reason != "not in the document") {
                 ASSERT_EQ(r.rc, 0) << r.table << ": " << r.reason;
+            }
         }
     }
     void importScript() {
         importKind(kMasterType::talk,
                    {table("talk_detail", kDetailColumns,
-                          {line(1, "1"), line(2, "2"), line(3, "20"), line(4, "2.1"),
-                           line(5, "12"), line(6, "2.1.3"), line(7, "2.A"), line(8, "1.2"),
-                           line(9, "12.1"), line(10, "1_"), line(11, "2.1.3.B")})});
+                          {line(1, "1"), line(2, "2"), line(3, "20"), line(4, "2.1"), line(5, "12"),
+                           line(6, "2.1.3"), line(7, "2.A"), line(8, "1.2"), line(9, "12.1"),
+                           line(10, "1_"), line(11, "2.1.3.B")})});
     }
     std::vector<std::string> routesOf(const std::string& route) {
         std::vector<TalkDetailDTO> out;
-        TalkDetailDAO::getInstance()->getTalkDetailDataList(route, TalkDetailDTO::kTalkScene::kStory,
-                                                            out);
+        TalkDetailDAO::getInstance()->getTalkDetailDataList(route,
+                                                            TalkDetailDTO::kTalkScene::kStory, out);
         std::vector<std::string> routes;
         for (const auto& dto : out)
             routes.push_back(dto.routeId);
@@ -140,7 +151,8 @@ TEST_F(TalkStoryTableTest, ScriptOfARouteIsTheRouteAndItsSubRoutes) {
 TEST_F(TalkStoryTableTest, ScriptLinesCarryTheSceneAndClearedFlags) {
     importScript();
     std::vector<TalkDetailDTO> out(1); // appended after what is there
-    TalkDetailDAO::getInstance()->getTalkDetailDataList("1", TalkDetailDTO::kTalkScene::kOther, out);
+    TalkDetailDAO::getInstance()->getTalkDetailDataList("1", TalkDetailDTO::kTalkScene::kOther,
+                                                        out);
     ASSERT_EQ(out.size(), 3u);
     const TalkDetailDTO& dto = out[1];
     EXPECT_EQ(dto.talkDetailId, 1);
@@ -188,7 +200,8 @@ TEST_F(TalkStoryTableTest, TvTalksLiveInTheirOwnTables) {
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0].talkId, 7);
     std::vector<TalkDetailDTO> out;
-    TalkTvDetailDAO::getInstance()->getTalkDetailDataList("7", TalkDetailDTO::kTalkScene::kTalk, out);
+    TalkTvDetailDAO::getInstance()->getTalkDetailDataList("7", TalkDetailDTO::kTalkScene::kTalk,
+                                                          out);
     EXPECT_EQ(out.size(), 2u);
     EXPECT_EQ(StoryTalkDetailDAO::getInstance()->getColumnNames(),
               (std::vector<std::string>{"storyTalkDetailId"}));

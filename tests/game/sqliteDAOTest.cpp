@@ -47,9 +47,9 @@ TEST_F(TableLayerTest, OlderTableGainsExactlyTheMissingTrailingColumns) {
     ASSERT_EQ(old.updateBySentence("carePoint = ?", "", {}), 0);
     ASSERT_EQ(old.insertDataBySentence("id, carePoint", "?, ?", {1, 42}), 0);
 
-    sqliteDAO now = declared(
-        "player", {"id", "carePoint", "eventFeverVer", "note"},
-        {kKey, "INTEGER NOT NULL DEFAULT 0", "INTEGER NOT NULL DEFAULT 0", "TEXT NOT NULL DEFAULT 'x'"});
+    sqliteDAO now = declared("player", {"id", "carePoint", "eventFeverVer", "note"},
+                             {kKey, "INTEGER NOT NULL DEFAULT 0", "INTEGER NOT NULL DEFAULT 0",
+                              "TEXT NOT NULL DEFAULT 'x'"});
     logs.clear();
     EXPECT_EQ(now.createTable(), 0);
     EXPECT_TRUE(logs.contains("[ALTER TABLE]::2番目のカラム追加成功"));
@@ -91,8 +91,9 @@ TEST_F(TableLayerTest, LimitClauseOnlyForPositiveLimits) {
         logs.clear();
         EXPECT_EQ(dao.getDataBySentence("id > 0", c.limit).size(), c.rows) << c.limit;
         EXPECT_TRUE(logs.contains(c.logged)) << c.limit;
-        if (c.limit <= 0)
+        if (c.limit <= 0) {
             EXPECT_FALSE(logs.contains("limit")) << c.limit;
+        }
     }
 }
 
@@ -159,6 +160,54 @@ TEST_F(TableLayerTest, SixDecimalNumberBindsItsIntegerPartAndStaysTextInText) {
     EXPECT_EQ(row["n"], "3");
     EXPECT_EQ(row["t"], "3.000000");
     EXPECT_EQ(row["r"], "0.25");
+}
+
+TEST_F(TableLayerTest, BulkInsertIsAllOrNothing) {
+    sqliteDAO dao = declared("nums", {"id", "n"}, {kKey, kInt});
+    ASSERT_EQ(dao.createTable(), 0);
+    logs.clear();
+    EXPECT_EQ(dao.insertParseData({{"1", "1"}, {"2", "2"}, {"1", "3"}}), 1);
+    EXPECT_TRUE(logs.contains("SQL実行失敗 : 19"));
+    EXPECT_EQ(logs.assertionCount(), 1);
+    EXPECT_TRUE(dao.getAllData().empty());
+    EXPECT_EQ(dao.insertParseData({{"1", "1"}, {"2", "2"}}), 0);
+    EXPECT_EQ(dao.getAllData().size(), 2u);
+}
+
+TEST_F(TableLayerTest, OpenPerOperationClosesAfterEachCall) {
+    sqliteDAO dao = scores();
+    ASSERT_EQ(dao.createTable(), 0);
+    SqliteConnection::setKeepOpen(false);
+    EXPECT_EQ(SqliteConnection::openCount(), 0u);
+    EXPECT_EQ(dao.insertDataBySentence("id", "?", {1}), 0);
+    EXPECT_EQ(SqliteConnection::openCount(), 0u);
+    EXPECT_EQ(dao.getDataById(1).size(), 4u);
+    EXPECT_EQ(SqliteConnection::openCount(), 0u);
+    SqliteConnection::setKeepOpen(true);
+    EXPECT_EQ(dao.countAlldata(), 1);
+    EXPECT_EQ(SqliteConnection::openCount(), 1u);
+}
+
+TEST_F(TableLayerTest, DeclarationsCannotCarryASecondStatement) {
+    sqliteDAO victim = scores();
+    ASSERT_EQ(victim.createTable(), 0);
+    ASSERT_EQ(victim.insertDataBySentence("id", "?", {1}), 0);
+    struct Case {
+        const char* name;
+        std::vector<std::string> names;
+        std::vector<std::string> types;
+    } cases[] = {
+        {"type", {"id", "x"}, {kKey, "TEXT); DROP TABLE scores; --"}},
+        {"name", {"id", "x TEXT); DROP TABLE scores; --"}, {kKey, kText}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sqliteDAO dao = declared("other", c.names, c.types);
+        logs.clear();
+        EXPECT_NE(dao.createTable(), 0);
+        EXPECT_EQ(logs.assertionCount(), 1);
+        EXPECT_EQ(victim.countAlldata(), 1);
+    }
 }
 
 TEST_F(TableLayerTest, InitParamAppendsAndFieldNamesSplitAndTrim) {
@@ -236,10 +285,12 @@ protected:
         } else {
             sqlite3* db = nullptr;
             ASSERT_EQ(sqlite3_open(dbPath.c_str(), &db), SQLITE_OK);
-            if (kind == "other key")
+            if (kind == "other key") {
                 ASSERT_EQ(sqlite3_key(db, "anotherphrase", 13), SQLITE_OK);
-            ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE scores (id INTEGER PRIMARY KEY NOT NULL);"
-                                       "INSERT INTO scores VALUES (7);",
+            }
+            ASSERT_EQ(sqlite3_exec(db,
+                                   "CREATE TABLE scores (id INTEGER PRIMARY KEY NOT NULL);"
+                                   "INSERT INTO scores VALUES (7);",
                                    nullptr, nullptr, nullptr),
                       SQLITE_OK);
             sqlite3_close(db);

@@ -7,8 +7,7 @@
 #include <new>
 
 BannerRandomImageDAO* BannerRandomImageDAO::m_mySingleton = nullptr;
-const __FieldName BannerRandomImageDAO::_fieldNames = sqliteDAO::makeFieldNames(
-    "id, image, url");
+const __FieldName BannerRandomImageDAO::_fieldNames = sqliteDAO::makeFieldNames("id, image, url");
 
 BannerRandomImageDAO* BannerRandomImageDAO::getInstance() {
     if (!m_mySingleton)
@@ -16,11 +15,14 @@ BannerRandomImageDAO* BannerRandomImageDAO::getInstance() {
     return m_mySingleton;
 }
 
-BannerRandomImageDAO::BannerRandomImageDAO() : sqliteDAO("bannerRandomImage") { initParam(); }
+BannerRandomImageDAO::BannerRandomImageDAO() : sqliteDAO("bannerRandomImage") {
+    initParam();
+}
 
 void BannerRandomImageDAO::initParam() {
     columnNames = {"id", "image", "url"};
-    columnTypes = {"INTEGER PRIMARY KEY NOT NULL", "TEXT NOT NULL DEFAULT 0", "TEXT NOT NULL DEFAULT 0"};
+    columnTypes = {"INTEGER PRIMARY KEY NOT NULL", "TEXT NOT NULL DEFAULT 0",
+                   "TEXT NOT NULL DEFAULT 0"};
 }
 
 BannerRandomImageEntity BannerRandomImageDAO::convertToEntity(const Row& row) {

@@ -8,7 +8,8 @@
 
 CharaDAO* CharaDAO::m_mySingleton = nullptr;
 const __FieldName CharaDAO::_fieldNames = sqliteDAO::makeFieldNames(
-    "charaId, unlockCounts, folder_name, plist_name, image_sd, image_off, image_BG, image_talkBG, tap_se, landing_se, albumOrder, eventRatio, listenerEventRatio");
+    "charaId, unlockCounts, folder_name, plist_name, image_sd, image_off, image_BG, image_talkBG, "
+    "tap_se, landing_se, albumOrder, eventRatio, listenerEventRatio");
 
 CharaDAO* CharaDAO::getInstance() {
     if (!m_mySingleton)
@@ -16,7 +17,9 @@ CharaDAO* CharaDAO::getInstance() {
     return m_mySingleton;
 }
 
-CharaDAO::CharaDAO() : sqliteDAO("chara") { columnNames.push_back("charaId"); }
+CharaDAO::CharaDAO() : sqliteDAO("chara") {
+    columnNames.push_back("charaId");
+}
 
 CharaEntity CharaDAO::convertToEntity(const Row& row) {
     RowReader reader(row);

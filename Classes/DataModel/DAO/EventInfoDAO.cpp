@@ -7,8 +7,8 @@
 #include <new>
 
 EventInfoDAO* EventInfoDAO::m_mySingleton = nullptr;
-const __FieldName EventInfoDAO::_fieldNames = sqliteDAO::makeFieldNames(
-    "id, title, description, endDate, iOSVersion, androidVersion,");
+const __FieldName EventInfoDAO::_fieldNames =
+    sqliteDAO::makeFieldNames("id, title, description, endDate, iOSVersion, androidVersion,");
 
 EventInfoDAO* EventInfoDAO::getInstance() {
     if (!m_mySingleton)
@@ -16,7 +16,9 @@ EventInfoDAO* EventInfoDAO::getInstance() {
     return m_mySingleton;
 }
 
-EventInfoDAO::EventInfoDAO() : sqliteDAO("eventInfo") { columnNames.push_back("id"); }
+EventInfoDAO::EventInfoDAO() : sqliteDAO("eventInfo") {
+    columnNames.push_back("id");
+}
 
 EventInfoEntity EventInfoDAO::convertToEntity(const Row& row) {
     RowReader reader(row);

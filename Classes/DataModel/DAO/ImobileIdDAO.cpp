@@ -16,7 +16,9 @@ ImobileIdDAO* ImobileIdDAO::getInstance() {
     return m_mySingleton;
 }
 
-ImobileIdDAO::ImobileIdDAO() : sqliteDAO("imobileId") { columnNames.push_back("id"); }
+ImobileIdDAO::ImobileIdDAO() : sqliteDAO("imobileId") {
+    columnNames.push_back("id");
+}
 
 ImobileIdEntity ImobileIdDAO::convertToEntity(const Row& row) {
     RowReader reader(row);

@@ -8,7 +8,9 @@
 
 ItemDAO* ItemDAO::m_mySingleton = nullptr;
 const __FieldName ItemDAO::_fieldNames = sqliteDAO::makeFieldNames(
-    "itemId, type, isAlbum, baseCarePoint, rarity, baseRate, albumOrder, unlock_totalCarePoint, unlock_totalCareCount, unlock_STime, unlock_ETime, unlock_SDate, unlock_EDate, unlock_DOW, unlock_appId, image, thumbnail, ios_ver, android_ver");
+    "itemId, type, isAlbum, baseCarePoint, rarity, baseRate, albumOrder, unlock_totalCarePoint, "
+    "unlock_totalCareCount, unlock_STime, unlock_ETime, unlock_SDate, unlock_EDate, unlock_DOW, "
+    "unlock_appId, image, thumbnail, ios_ver, android_ver");
 
 ItemDAO* ItemDAO::getInstance() {
     if (!m_mySingleton)
@@ -16,7 +18,9 @@ ItemDAO* ItemDAO::getInstance() {
     return m_mySingleton;
 }
 
-ItemDAO::ItemDAO() : sqliteDAO("item") { columnNames.push_back("itemId"); }
+ItemDAO::ItemDAO() : sqliteDAO("item") {
+    columnNames.push_back("itemId");
+}
 
 ItemEntity ItemDAO::convertToEntity(const Row& row) {
     RowReader reader(row);

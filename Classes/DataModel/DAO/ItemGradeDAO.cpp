@@ -7,8 +7,7 @@
 #include <new>
 
 ItemGradeDAO* ItemGradeDAO::m_mySingleton = nullptr;
-const __FieldName ItemGradeDAO::_fieldNames = sqliteDAO::makeFieldNames(
-    "id, type, count, title");
+const __FieldName ItemGradeDAO::_fieldNames = sqliteDAO::makeFieldNames("id, type, count, title");
 
 ItemGradeDAO* ItemGradeDAO::getInstance() {
     if (!m_mySingleton)
@@ -16,7 +15,9 @@ ItemGradeDAO* ItemGradeDAO::getInstance() {
     return m_mySingleton;
 }
 
-ItemGradeDAO::ItemGradeDAO() : sqliteDAO("itemGrade") { columnNames.push_back("id"); }
+ItemGradeDAO::ItemGradeDAO() : sqliteDAO("itemGrade") {
+    columnNames.push_back("id");
+}
 
 ItemGradeEntity ItemGradeDAO::convertToEntity(const Row& row) {
     RowReader reader(row);

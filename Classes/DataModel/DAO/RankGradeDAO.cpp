@@ -7,8 +7,8 @@
 #include <new>
 
 RankGradeDAO* RankGradeDAO::m_mySingleton = nullptr;
-const __FieldName RankGradeDAO::_fieldNames = sqliteDAO::makeFieldNames(
-    "id, rank, title, image, light, description");
+const __FieldName RankGradeDAO::_fieldNames =
+    sqliteDAO::makeFieldNames("id, rank, title, image, light, description");
 
 RankGradeDAO* RankGradeDAO::getInstance() {
     if (!m_mySingleton)
@@ -16,7 +16,9 @@ RankGradeDAO* RankGradeDAO::getInstance() {
     return m_mySingleton;
 }
 
-RankGradeDAO::RankGradeDAO() : sqliteDAO("rankGrade") { columnNames.push_back("id"); }
+RankGradeDAO::RankGradeDAO() : sqliteDAO("rankGrade") {
+    columnNames.push_back("id");
+}
 
 RankGradeEntity RankGradeDAO::convertToEntity(const Row& row) {
     RowReader reader(row);

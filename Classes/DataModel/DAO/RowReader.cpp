@@ -78,7 +78,9 @@ void RowReader::readUnlock(CommonUnlockEntity& out) {
     out.android_ver = text("android_ver");
 }
 
-bool RowReader::toBool(const std::string& column) { return toInt(column) != 0; }
+bool RowReader::toBool(const std::string& column) {
+    return toInt(column) != 0;
+}
 
 void RowReader::logFaults(const std::string& table) const {
     if (_faults.empty())

@@ -8,7 +8,10 @@
 
 SettingDAO* SettingDAO::m_mySingleton = nullptr;
 const __FieldName SettingDAO::_fieldNames = sqliteDAO::makeFieldNames(
-    "settingId, fever_time, fever_carePointRate, fever_itemInterval, event_fever, interstitial_ad_rate, interstitial_ad_rate_talk, interstitial_ad_rate_fever, interstitial_ad_inerval_sec, interstitial_ad_inerval_num, volume_bgm, volume_se, enable_wall, infeed_wait_time, infeed_interval, reviewGrade,");
+    "settingId, fever_time, fever_carePointRate, fever_itemInterval, event_fever, "
+    "interstitial_ad_rate, interstitial_ad_rate_talk, interstitial_ad_rate_fever, "
+    "interstitial_ad_inerval_sec, interstitial_ad_inerval_num, volume_bgm, volume_se, enable_wall, "
+    "infeed_wait_time, infeed_interval, reviewGrade,");
 
 SettingDAO* SettingDAO::getInstance() {
     if (!m_mySingleton)
@@ -16,7 +19,9 @@ SettingDAO* SettingDAO::getInstance() {
     return m_mySingleton;
 }
 
-SettingDAO::SettingDAO() : sqliteDAO("setting") { columnNames.push_back("settingId"); }
+SettingDAO::SettingDAO() : sqliteDAO("setting") {
+    columnNames.push_back("settingId");
+}
 
 SettingEntity SettingDAO::convertToEntity(const Row& row) {
     RowReader reader(row);

@@ -6,14 +6,17 @@
 
 std::string SqlParam::literal() const {
     switch (_kind) {
-    case kKind::kNull: return "NULL";
-    case kKind::kInteger: return std::to_string(_integer);
+    case kKind::kNull:
+        return "NULL";
+    case kKind::kInteger:
+        return std::to_string(_integer);
     case kKind::kReal: {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.17g", _real);
         return buf;
     }
-    case kKind::kText: return "'" + boost::algorithm::replace_all_copy(_text, "'", "''") + "'";
+    case kKind::kText:
+        return "'" + boost::algorithm::replace_all_copy(_text, "'", "''") + "'";
     }
     return "NULL";
 }

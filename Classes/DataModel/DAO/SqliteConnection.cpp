@@ -33,8 +33,8 @@ SqliteConnection::~SqliteConnection() {
 int SqliteConnection::openKeyed(const std::string& path, sqlite3** out) {
     *out = nullptr;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         engine::logError("database %s cannot be opened: %d, %s", path.c_str(), rc,
                          db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
@@ -49,8 +49,8 @@ int SqliteConnection::openKeyed(const std::string& path, sqlite3** out) {
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {
-        engine::logError("database %s cannot be read with the game's key: %d, %s", path.c_str(),
-                         rc, sqlite3_errmsg(db));
+        engine::logError("database %s cannot be read with the game's key: %d, %s", path.c_str(), rc,
+                         sqlite3_errmsg(db));
         sqlite3_close_v2(db);
         return rc;
     }

@@ -18,7 +18,9 @@ SqliteStatement::SqliteStatement(sqlite3* db, const std::string& sql) {
     }
 }
 
-SqliteStatement::~SqliteStatement() { finalize(); }
+SqliteStatement::~SqliteStatement() {
+    finalize();
+}
 
 SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
     : _stmt(std::exchange(other._stmt, nullptr)), _rc(other._rc) {}
@@ -38,11 +40,11 @@ void SqliteStatement::finalize() {
     _stmt = nullptr;
 }
 
-int SqliteStatement::bindText(int index, const std::string& value) {
+int SqliteStatement::bindText(int index, const std::string& value, bool copy) {
     if (!_stmt)
         return SQLITE_MISUSE;
     return sqlite3_bind_text(_stmt, index, value.data(), static_cast<int>(value.size()),
-                             SQLITE_TRANSIENT);
+                             copy ? SQLITE_TRANSIENT : SQLITE_STATIC);
 }
 
 int SqliteStatement::bindInt64(int index, int64_t value) {
@@ -57,9 +59,13 @@ int SqliteStatement::bindNull(int index) {
     return _stmt ? sqlite3_bind_null(_stmt, index) : SQLITE_MISUSE;
 }
 
-int SqliteStatement::step() { return _stmt ? sqlite3_step(_stmt) : SQLITE_MISUSE; }
+int SqliteStatement::step() {
+    return _stmt ? sqlite3_step(_stmt) : SQLITE_MISUSE;
+}
 
-int SqliteStatement::columnCount() const { return _stmt ? sqlite3_column_count(_stmt) : 0; }
+int SqliteStatement::columnCount() const {
+    return _stmt ? sqlite3_column_count(_stmt) : 0;
+}
 
 std::string SqliteStatement::columnText(int index) const {
     if (!_stmt)

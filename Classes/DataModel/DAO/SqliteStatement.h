@@ -21,7 +21,8 @@ public:
     sqlite3_stmt* get() const { return _stmt; }
 
     /// Bindings by 1-based index; each returns the SQLite result code.
-    int bindText(int index, const std::string& value);
+    /// copy false: value stays alive and unchanged until the next step or reset.
+    int bindText(int index, const std::string& value, bool copy = true);
     int bindInt64(int index, int64_t value);
     int bindDouble(int index, double value);
     int bindNull(int index);

@@ -8,7 +8,8 @@
 
 StageDAO* StageDAO::m_mySingleton = nullptr;
 const __FieldName StageDAO::_fieldNames = sqliteDAO::makeFieldNames(
-    "stageId, unlockTotalCarePoint, talk_max, talk_interval, tv_max, item_max, item_Interval_normal, item_Interval_BG, careWordInterval_normal,");
+    "stageId, unlockTotalCarePoint, talk_max, talk_interval, tv_max, item_max, "
+    "item_Interval_normal, item_Interval_BG, careWordInterval_normal,");
 
 StageDAO* StageDAO::getInstance() {
     if (!m_mySingleton)
@@ -16,7 +17,9 @@ StageDAO* StageDAO::getInstance() {
     return m_mySingleton;
 }
 
-StageDAO::StageDAO() : sqliteDAO("stage") { columnNames.push_back("stageId"); }
+StageDAO::StageDAO() : sqliteDAO("stage") {
+    columnNames.push_back("stageId");
+}
 
 StageEntity StageDAO::convertToEntity(const Row& row) {
     RowReader reader(row);

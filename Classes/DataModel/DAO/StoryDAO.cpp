@@ -19,7 +19,9 @@ StoryDAO* StoryDAO::getInstance() {
     return m_mySingleton;
 }
 
-StoryDAO::StoryDAO() : sqliteDAO("story") { columnNames.push_back("storyId"); }
+StoryDAO::StoryDAO() : sqliteDAO("story") {
+    columnNames.push_back("storyId");
+}
 
 StoryEntity StoryDAO::convertToEntity(const Row& row) {
     RowReader reader(row);

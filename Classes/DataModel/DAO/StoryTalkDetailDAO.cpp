@@ -10,4 +10,5 @@ StoryTalkDetailDAO* StoryTalkDetailDAO::getInstance() {
     return m_mySingleton;
 }
 
-StoryTalkDetailDAO::StoryTalkDetailDAO() : TalkDetailBaseDAO("story_talkDetail", "storyTalkDetailId") {}
+StoryTalkDetailDAO::StoryTalkDetailDAO()
+    : TalkDetailBaseDAO("story_talkDetail", "storyTalkDetailId") {}

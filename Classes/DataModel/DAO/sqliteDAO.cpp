@@ -23,12 +23,28 @@ std::map<sqliteDAO::kTable, sqliteDAO*> sqliteDAO::m_mySingleton;
 namespace {
 
 const char* const kTableNames[sqliteDAO::kTableCount] = {
-    "base",     "subMaster",   "setting",     "stage",
-    "chara",    "bannerRandomImage", "imobileId", "item",
-    "itemGrade", "eventInfo",  "rankGrade",   "talk",
-    "talk_detail", "talkTv",   "talkTv_detail", "story",
-    "story_talkDetail", "application", "word_message", "word_chara_word_tap",
-    "word_chara_word_care", "word_item",
+    "base",
+    "subMaster",
+    "setting",
+    "stage",
+    "chara",
+    "bannerRandomImage",
+    "imobileId",
+    "item",
+    "itemGrade",
+    "eventInfo",
+    "rankGrade",
+    "talk",
+    "talk_detail",
+    "talkTv",
+    "talkTv_detail",
+    "story",
+    "story_talkDetail",
+    "application",
+    "word_message",
+    "word_chara_word_tap",
+    "word_chara_word_care",
+    "word_item",
 };
 
 const char* const kTypeIntegerKey = "INTEGER PRIMARY KEY NOT NULL";
@@ -48,13 +64,31 @@ void rollbackIfOpen(sqlite3* db) {
         sqlite3_exec(db, "ROLLBACK;", nullptr, nullptr, nullptr);
 }
 
-// Runs one statement that takes no values (DDL, transaction control).
+// Runs one statement that takes no values (DDL, transaction control). Text after the first
+// statement is refused rather than run, so a declared type can never smuggle in a second
+// statement.
 int execPlain(sqlite3* db, const std::string& sql, std::string* error) {
-    char* err = nullptr;
-    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt, &tail);
+    if (rc == SQLITE_OK && tail) {
+        while (*tail == ' ' || *tail == '\t' || *tail == '\n' || *tail == '\r')
+            ++tail;
+        if (*tail) {
+            sqlite3_finalize(stmt);
+            if (error)
+                *error = "more than one statement";
+            return SQLITE_MISUSE;
+        }
+    }
+    if (rc == SQLITE_OK) {
+        rc = stmt ? sqlite3_step(stmt) : SQLITE_OK;
+        if (rc == SQLITE_DONE || rc == SQLITE_ROW)
+            rc = SQLITE_OK;
+    }
     if (error)
-        *error = err ? err : (rc == SQLITE_OK ? "" : sqlite3_errmsg(db));
-    sqlite3_free(err);
+        *error = rc == SQLITE_OK ? "" : sqlite3_errmsg(db);
+    sqlite3_finalize(stmt);
     return rc;
 }
 
@@ -83,10 +117,18 @@ int bindParams(SqliteStatement& stmt, const SqlParams& params) {
         int index = static_cast<int>(i) + 1;
         int rc = SQLITE_OK;
         switch (p.kind()) {
-        case SqlParam::kKind::kNull: rc = stmt.bindNull(index); break;
-        case SqlParam::kKind::kInteger: rc = stmt.bindInt64(index, p.integer()); break;
-        case SqlParam::kKind::kReal: rc = stmt.bindDouble(index, p.real()); break;
-        case SqlParam::kKind::kText: rc = stmt.bindText(index, p.text()); break;
+        case SqlParam::kKind::kNull:
+            rc = stmt.bindNull(index);
+            break;
+        case SqlParam::kKind::kInteger:
+            rc = stmt.bindInt64(index, p.integer());
+            break;
+        case SqlParam::kKind::kReal:
+            rc = stmt.bindDouble(index, p.real());
+            break;
+        case SqlParam::kKind::kText:
+            rc = stmt.bindText(index, p.text());
+            break;
         }
         if (rc != SQLITE_OK)
             return rc;
@@ -101,11 +143,15 @@ sqliteDAO::sqliteDAO() {
     engine::log("path:%s", dbPath.c_str());
 }
 
-sqliteDAO::sqliteDAO(const std::string& name) : sqliteDAO() { tableName = name; }
+sqliteDAO::sqliteDAO(const std::string& name) : sqliteDAO() {
+    tableName = name;
+}
 
 // --- Connection and statement operations -------------------------------------------------
 
-int sqliteDAO::sqliteOpen(sqlite3** db) { return SqliteConnection::acquire(dbPath, db); }
+int sqliteDAO::sqliteOpen(sqlite3** db) {
+    return SqliteConnection::acquire(dbPath, db);
+}
 
 void sqliteDAO::sqliteClose(sqlite3* db) {
     if (db)
@@ -113,8 +159,7 @@ void sqliteDAO::sqliteClose(sqlite3* db) {
 }
 
 bool sqliteDAO::existTable(sqlite3* db) {
-    SqliteStatement stmt(db,
-                         "SELECT count(*) FROM sqlite_master WHERE type='table' AND name= ?;");
+    SqliteStatement stmt(db, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name= ?;");
     if (!stmt.ok() || stmt.bindText(1, tableName) != SQLITE_OK)
         return false;
     return stmt.step() == SQLITE_ROW && stmt.columnInt64(0) > 0;
@@ -248,9 +293,9 @@ bool sqliteDAO::isLackingForColumns(sqlite3* db) {
         return false;
     for (size_t i = present; i < columnNames.size(); ++i) {
         const std::string type = i < columnTypes.size() ? columnTypes[i] : std::string();
-        const std::string sql = (boost::format("ALTER TABLE %s ADD COLUMN %s %s;") % tableName %
-                                 columnNames[i] % type)
-                                    .str();
+        const std::string sql =
+            (boost::format("ALTER TABLE %s ADD COLUMN %s %s;") % tableName % columnNames[i] % type)
+                .str();
         std::string error;
         int rc = isPlainIdentifier(columnNames[i]) ? execPlain(db, sql, &error) : SQLITE_MISUSE;
         if (rc != SQLITE_OK) {
@@ -278,9 +323,9 @@ int sqliteDAO::alterTable(int index) {
     if (existTable(lease.db())) {
         const size_t i = static_cast<size_t>(index);
         const std::string type = i < columnTypes.size() ? columnTypes[i] : std::string();
-        const std::string sql = (boost::format("ALTER TABLE %s ADD COLUMN %s %s;") % tableName %
-                                 columnNames[i] % type)
-                                    .str();
+        const std::string sql =
+            (boost::format("ALTER TABLE %s ADD COLUMN %s %s;") % tableName % columnNames[i] % type)
+                .str();
         std::string error;
         int rc = isPlainIdentifier(tableName) && isPlainIdentifier(columnNames[i])
                      ? execPlain(lease.db(), sql, &error)
@@ -355,8 +400,8 @@ int sqliteDAO::insertRowsOn(sqlite3* db, const StringRows& rows, std::string* re
     for (size_t i = 1; i < columnNames.size(); ++i)
         placeholders += ",?";
     const std::string sql = "INSERT INTO " + tableName + " (" +
-                            boost::algorithm::join(columnNames, ",") + ") VALUES (" +
-                            placeholders + ");";
+                            boost::algorithm::join(columnNames, ",") + ") VALUES (" + placeholders +
+                            ");";
     engine::log("sql:%s", sql.c_str());
     SqliteStatement stmt(db, sql);
     if (!stmt.ok()) {
@@ -365,37 +410,50 @@ int sqliteDAO::insertRowsOn(sqlite3* db, const StringRows& rows, std::string* re
         return fail(sqlite3_errmsg(db));
     }
     const size_t width = rows.empty() ? 0 : rows[0].size();
+    // How each column binds, decided once from its declared type.
+    enum class Bind { kInteger, kText, kReal, kNothing };
+    std::vector<Bind> binds(width, Bind::kNothing);
+    for (size_t c = 0; c < width && c < columnTypes.size(); ++c) {
+        const std::string& type = columnTypes[c];
+        if (type == kTypeIntegerKey || type == kTypeInteger)
+            binds[c] = Bind::kInteger;
+        else if (type == kTypeText)
+            binds[c] = Bind::kText;
+        else if (type == kTypeReal)
+            binds[c] = Bind::kReal;
+    }
+    auto columnName = [this](size_t c) {
+        return c < columnNames.size() ? columnNames[c] : std::to_string(c);
+    };
     for (size_t r = 0; r < rows.size(); ++r) {
         const auto& row = rows[r];
-        for (size_t k = 1; k <= width; ++k) {
-            const size_t c = k - 1;
-            const int index = static_cast<int>(k);
-            const std::string& type = c < columnTypes.size() ? columnTypes[c] : std::string();
-            const std::string column = c < columnNames.size() ? columnNames[c] : std::string();
+        for (size_t c = 0; c < width; ++c) {
+            const int index = static_cast<int>(c) + 1;
             int rc = SQLITE_OK;
             if (c >= row.size()) {
                 rc = stmt.bindNull(index);
-            } else if (type == kTypeIntegerKey || type == kTypeInteger) {
+            } else if (binds[c] == Bind::kInteger) {
                 int64_t v = 0;
                 if (!parseInteger(row[c], v)) {
                     engine::log("%s: value \"%s\" of column %s in row %zu does not fit a "
                                 "64-bit integer; the table keeps its rows",
-                                tableName.c_str(), row[c].c_str(), column.c_str(), r + 1);
+                                tableName.c_str(), row[c].c_str(), columnName(c).c_str(), r + 1);
                     ENGINE_ASSERT_LINE();
-                    return fail("value \"" + row[c] + "\" of column " + column + " in row " +
+                    return fail("value \"" + row[c] + "\" of column " + columnName(c) + " in row " +
                                 std::to_string(r + 1) + " does not fit a 64-bit integer");
                 }
                 rc = stmt.bindInt64(index, v);
-            } else if (type == kTypeText) {
-                rc = stmt.bindText(index, row[c]);
-            } else if (type == kTypeReal) {
+            } else if (binds[c] == Bind::kText) {
+                // The row outlives the step, so SQLite need not copy the text.
+                rc = stmt.bindText(index, row[c], false);
+            } else if (binds[c] == Bind::kReal) {
                 double v = 0;
                 if (!parseReal(row[c], v)) {
                     engine::log("%s: value \"%s\" of column %s in row %zu is out of range; "
                                 "the table keeps its rows",
-                                tableName.c_str(), row[c].c_str(), column.c_str(), r + 1);
+                                tableName.c_str(), row[c].c_str(), columnName(c).c_str(), r + 1);
                     ENGINE_ASSERT_LINE();
-                    return fail("value \"" + row[c] + "\" of column " + column + " in row " +
+                    return fail("value \"" + row[c] + "\" of column " + columnName(c) + " in row " +
                                 std::to_string(r + 1) + " is out of range");
                 }
                 rc = stmt.bindDouble(index, v);
@@ -491,8 +549,7 @@ int sqliteDAO::insertDataBySentence(const std::string& columns, const std::strin
 int sqliteDAO::insertDataBySentence(const std::string& columns, const std::string& values,
                                     const SqlParams& params) {
     return runWrite(
-        (boost::format("insert into %s ( %s ) values ( %s )") % tableName % columns % values)
-            .str(),
+        (boost::format("insert into %s ( %s ) values ( %s )") % tableName % columns % values).str(),
         params);
 }
 
@@ -503,9 +560,9 @@ int sqliteDAO::updateBySentence(const std::string& set, const std::string& where
 int sqliteDAO::updateBySentence(const std::string& set, const std::string& where,
                                 const SqlParams& params) {
     const std::string sql =
-        where.empty() ? (boost::format("UPDATE %s  SET %s") % tableName % set).str()
-                      : (boost::format("UPDATE %s  SET %s WHERE %s") % tableName % set % where)
-                            .str();
+        where.empty()
+            ? (boost::format("UPDATE %s  SET %s") % tableName % set).str()
+            : (boost::format("UPDATE %s  SET %s WHERE %s") % tableName % set % where).str();
     return runWrite(sql, params);
 }
 
@@ -577,16 +634,15 @@ std::string sqliteDAO::getOneDataById(int id, const std::string& column) {
 }
 
 sqliteDAO::RowList sqliteDAO::getAllData() {
-    return runRowQuery((boost::format("select * from %s") % tableName).str(), {}, false,
-                       "sql:%s");
+    return runRowQuery((boost::format("select * from %s") % tableName).str(), {}, false, "sql:%s");
 }
 
 sqliteDAO::RowList sqliteDAO::getDataBySentence(const std::string& where, int limit) {
     return getDataBySentence(where, SqlParams(), limit);
 }
 
-sqliteDAO::RowList sqliteDAO::getDataBySentence(const std::string& where,
-                                                const SqlParams& params, int limit) {
+sqliteDAO::RowList sqliteDAO::getDataBySentence(const std::string& where, const SqlParams& params,
+                                                int limit) {
     std::string sql = (boost::format("select * from %s where %s") % tableName % where).str();
     if (limit > 0)
         sql += (boost::format(" limit %d") % limit).str();
@@ -653,7 +709,9 @@ __FieldName sqliteDAO::makeFieldNames(const char* literal) {
 bool sqliteDAO::isPlainIdentifier(const std::string& name) {
     if (name.empty())
         return false;
-    auto isAlpha = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    auto isAlpha = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+    };
     if (!isAlpha(name[0]))
         return false;
     for (char c : name) {

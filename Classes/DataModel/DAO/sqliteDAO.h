@@ -108,8 +108,7 @@ public:
     /// "UPDATE %s  SET %s WHERE %s", or without the WHERE part when where is empty.
     int updateBySentence(const std::string& set, const std::string& where);
     /// The same with the "?" of set, then of where, bound to params in that order.
-    int updateBySentence(const std::string& set, const std::string& where,
-                         const SqlParams& params);
+    int updateBySentence(const std::string& set, const std::string& where, const SqlParams& params);
 
     // --- Reads --------------------------------------------------------------------------
     /// Number of rows: 0 when the statement fails, -1 when the database cannot be opened.
