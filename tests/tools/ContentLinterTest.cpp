@@ -110,6 +110,12 @@ const SeededFault kFaults[] = {
          return c.setCell("setting/item.tsv", "itemId", "25", "unlock_appId", "7");
      },
      "setting/item.tsv", "item", "25", "unlock_appId", "no application row"},
+    {"TooManyLinesForTheWindow",
+     [](const ContentFixture& c) {
+         return c.setCell("setting/talkTv_detail.tsv", "routeId", "2", "word",
+                          "一\\n二¥n三\\n四\\n五");
+     },
+     "setting/talkTv_detail.tsv", "talkTv_detail", nullptr, "word", "four lines"},
 };
 
 class SeededFaultTest : public testing::TestWithParam<SeededFault> {};

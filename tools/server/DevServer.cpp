@@ -151,10 +151,17 @@ bool DevServer::start(std::string* error) {
     }
     impl->running = true;
     impl->finished = false;
-    impl->thread = std::thread([impl] {
-        impl->server.listen_after_bind();
-        impl->finished = true;
-    });
+    try {
+        impl->thread = std::thread([impl] {
+            impl->server.listen_after_bind();
+            impl->finished = true;
+        });
+    } catch (const std::exception& e) {
+        impl->running = false;
+        if (error)
+            *error = std::string("cannot start the server thread: ") + e.what();
+        return false;
+    }
     // A stop that comes before the thread has begun to listen would be lost, so start
     // returns only once the server accepts connections.
     while (!svr.is_running() && !impl->finished)
