@@ -120,6 +120,8 @@ const SeededFault kFaults[] = {
 
 class SeededFaultTest : public testing::TestWithParam<SeededFault> {};
 
+void PrintTo(const SeededFault& f, std::ostream* os) { *os << f.name; }
+
 } // namespace
 
 TEST(ContentLinter, GameContentHasNoFindings) {
