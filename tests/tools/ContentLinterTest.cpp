@@ -120,7 +120,9 @@ const SeededFault kFaults[] = {
 
 class SeededFaultTest : public testing::TestWithParam<SeededFault> {};
 
-void PrintTo(const SeededFault& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const SeededFault& f, std::ostream* os) {
+    *os << f.name;
+}
 
 } // namespace
 

@@ -10,9 +10,14 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <mutex>
@@ -182,3 +187,76 @@ TEST(DevServerNames, PlainFileNamesOnly) {
     for (const char* name : {"", ".", "..", "../x", "a/b", "a\\b", ".zip", "a b", "ä.zip"})
         EXPECT_FALSE(DevServer::isPlainFileName(name)) << name;
 }
+
+namespace {
+
+
+// Everything the child writes until `stop` appears or the pipe closes; gives up after ten
+// seconds without output so that a hung program fails the test instead of blocking it.
+std::string readUntil(int fd, const std::string& stop) {
+    std::string text;
+    char buf[1024];
+    while (text.find(stop) == std::string::npos) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 10000) <= 0)
+            break;
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        text.append(buf, static_cast<size_t>(n));
+    }
+    return text;
+}
+
+class ServerProgramTest : public testing::TestWithParam<int> {};
+
+} // namespace
+
+TEST_P(ServerProgramTest, PrintsItsAddressFirstAndStopsCleanlyOnSignal) {
+    const std::string program = std::string(MORAVI_BINARY_DIR) + "/bin/moravi-server";
+    if (::access(program.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "moravi-server is not built";
+    testing_support::TempDir root;
+    root.write("talk.json.encrypted.zip", "zip bytes");
+
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<std::string> args{program,     "--root", root.path(), "--host",
+                                  "127.0.0.1", "--port", "0"};
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), ::environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+
+    std::string text = readUntil(out[0], "\n");
+    const std::string prefix = "http://127.0.0.1:";
+    ASSERT_EQ(text.compare(0, prefix.size(), prefix), 0) << text;
+    const int port = std::atoi(text.c_str() + prefix.size());
+    ASSERT_GT(port, 0);
+    EXPECT_EQ(rawGet(port, "/prd/talk.json.encrypted.zip").body, "zip bytes");
+    EXPECT_EQ(rawGet(port, "/prd/%2e%2e/x").status, 404);
+    text += readUntil(out[0], " 404");
+
+    ::kill(pid, GetParam());
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    text += readUntil(out[0], "\x01"); // the rest, up to the end of the output
+    ::close(out[0]);
+    EXPECT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(text.find("GET /prd/talk.json.encrypted.zip 200"), std::string::npos) << text;
+    EXPECT_NE(text.find("GET /prd/../x 404"), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(DevServer, ServerProgramTest, testing::Values(SIGINT, SIGTERM),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGINT ? "SIGINT" : "SIGTERM");
+                         });
