@@ -190,7 +190,6 @@ TEST(DevServerNames, PlainFileNamesOnly) {
 
 namespace {
 
-
 // Everything the child writes until `stop` appears or the pipe closes; gives up after ten
 // seconds without output so that a hung program fails the test instead of blocking it.
 std::string readUntil(int fd, const std::string& stop) {
