@@ -47,7 +47,8 @@ protected:
     // A zip holding one stored entry: the document scrambled as the server sends it.
     std::string writeArchive(const std::string& name, const std::string& document) {
         std::string scrambled = document;
-        scrambled = moravi::master::MasterArchive::scramble(scrambled, moravi::settings::kScrambleByte);
+        scrambled =
+            moravi::master::MasterArchive::scramble(scrambled, moravi::settings::kScrambleByte);
         const std::string path = dir.file(name);
         int error = 0;
         zip_t* z = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);

@@ -26,6 +26,23 @@ bool isAnswer(const std::string& s) {
     return !s.empty() && s != "0";
 }
 
+// Lines of a text as the talk window breaks it: at "\n" (backslash, n) and at "¥n".
+int lineCount(const std::string& s) {
+    if (s.empty())
+        return 0;
+    int lines = 1;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s.compare(i, 2, "\\n") == 0) {
+            ++lines;
+            ++i;
+        } else if (s.compare(i, 3, "\xC2\xA5n") == 0) {
+            ++lines;
+            i += 2;
+        }
+    }
+    return lines;
+}
+
 bool isHttpAddress(const std::string& s) {
     return (s.rfind("http://", 0) == 0 && s.size() > 7) ||
            (s.rfind("https://", 0) == 0 && s.size() > 8);
@@ -311,6 +328,8 @@ void ContentLinter::checkRoutes(const std::string& ownerName, const std::string&
             add(*detail, r, "choice_b", "a choice needs two or three answers");
         if (!hasWords(r) && !a)
             add(*detail, r, "word", "the line has neither words nor answers");
+        if (lineCount(detail->cell(r, "word")) > 4)
+            add(*detail, r, "word", "the talk window shows four lines; the rest would be dropped");
         const std::string& id = detail->cell(r, "routeId");
         for (char letter : answers(r)) {
             std::string next = id + "." + letter;

@@ -2,9 +2,11 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <atomic>
+#include <chrono>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -40,6 +42,7 @@ struct DevServer::Impl {
     httplib::Server server;
     std::thread thread;
     std::atomic<bool> running{false};
+    std::atomic<bool> finished{false};
     int port = 0;
 };
 
@@ -122,6 +125,14 @@ bool DevServer::start(std::string* error) {
                      std::to_string(res.status) + " " + std::to_string(res.body.size()));
     });
 
+    // The library's default also sets SO_REUSEPORT, with which a second server could bind
+    // the same port and silently take half of the requests. Reusing an address in TIME_WAIT
+    // is all a restart needs.
+    svr.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+
     const auto& o = impl->options;
     if (o.port == 0) {
         impl->port = svr.bind_to_any_port(o.host.c_str());
@@ -139,7 +150,29 @@ bool DevServer::start(std::string* error) {
         impl->port = o.port;
     }
     impl->running = true;
-    impl->thread = std::thread([impl] { impl->server.listen_after_bind(); });
+    impl->finished = false;
+    try {
+        impl->thread = std::thread([impl] {
+            impl->server.listen_after_bind();
+            impl->finished = true;
+        });
+    } catch (const std::exception& e) {
+        impl->running = false;
+        if (error)
+            *error = std::string("cannot start the server thread: ") + e.what();
+        return false;
+    }
+    // A stop that comes before the thread has begun to listen would be lost, so start
+    // returns only once the server accepts connections.
+    while (!svr.is_running() && !impl->finished)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (impl->finished) {
+        impl->thread.join();
+        impl->running = false;
+        if (error)
+            *error = "the server stopped at once on " + o.host + ":" + std::to_string(impl->port);
+        return false;
+    }
     return true;
 }
 
