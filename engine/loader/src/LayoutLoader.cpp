@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Sprite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,6 +92,20 @@ Node* readNode(const JsonValue& object) {
     Node* node = Node::create();
     LayoutLoader::applyNodeKeys(node, object);
     return node;
+}
+
+Node* readSprite(const JsonValue& object) {
+    Sprite* sprite = Sprite::create();
+    std::string image;
+    if (LayoutLoader::readString(object, "image", image) && !image.empty())
+        sprite->setImage(image);
+    bool flip = false;
+    if (LayoutLoader::readBool(object, "flipX", flip))
+        sprite->setFlippedX(flip);
+    if (LayoutLoader::readBool(object, "flipY", flip))
+        sprite->setFlippedY(flip);
+    LayoutLoader::applyNodeKeys(sprite, object);
+    return sprite;
 }
 
 Node* readText(const JsonValue& object) {
@@ -182,6 +197,7 @@ Node* readEmbed(const JsonValue& object) {
 void registerBuiltins() {
     auto& r = registry();
     r.readers["Node"] = readNode;
+    r.readers["Sprite"] = readSprite;
     r.readers["Text"] = readText;
     r.readers["Particle"] = readParticle;
     r.readers["Embed"] = readEmbed;

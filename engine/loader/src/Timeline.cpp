@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Sprite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,13 @@ namespace {
 constexpr double kEpsilon = 1e-6;
 
 std::vector<Timeline::ImageSetter>& imageSetters() {
-    static std::vector<Timeline::ImageSetter> setters;
+    static std::vector<Timeline::ImageSetter> setters{[](Node* node, const std::string& image) {
+        auto* sprite = dynamic_cast<Sprite*>(node);
+        if (!sprite)
+            return false;
+        sprite->setImage(image);
+        return true;
+    }};
     return setters;
 }
 
