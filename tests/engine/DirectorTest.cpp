@@ -5,6 +5,9 @@
 #include <engine/EventListener.h>
 #include <engine/GLView.h>
 #include <engine/Node.h>
+#include <engine/RepeatForever.h>
+#include <engine/RotateBy.h>
+#include <engine/Scene.h>
 
 #include "HeadlessFixture.h"
 
@@ -77,6 +80,64 @@ TEST_F(DirectorTest, APausedDirectorRunsNoTimersButStillDrainsThePool) {
     director()->resume();
     step(10);
     EXPECT_EQ(ticks, 10);
+}
+
+TEST_F(DirectorTest, EndLeavesTheSceneAndClearsTimersActionsAndListeners) {
+    RefPtr<Node> kept = Node::create(); // held past the end by someone else
+    scene()->addChild(kept.get());
+    int ticks = 0, heard = 0;
+    kept->schedule([&](float) { ++ticks; }, 0, "tick");
+    kept->runAction(RepeatForever::create(RotateBy::create(1, 90)));
+    director()->getEventDispatcher()->addCustomEventListener("e", [&](EventCustom*) { ++heard; });
+    step(1);
+    director()->end();
+    EXPECT_EQ(director()->getRunningScene(), nullptr);
+    EXPECT_FALSE(kept->isRunning());
+    EXPECT_EQ(kept->getNumberOfRunningActions(), 0u);
+    EXPECT_FALSE(kept->isScheduled("tick"));
+    director()->getEventDispatcher()->dispatchCustomEvent("e");
+    EXPECT_EQ(heard, 0);
+    // The director runs a new scene afterwards as it did the first.
+    runScene(Scene::create());
+    Node* n = Node::create();
+    scene()->addChild(n);
+    n->runAction(RotateBy::create(0.1f, 90));
+    step(5);
+    EXPECT_EQ(n->getRotation(), 90);
+}
+
+TEST_F(DirectorTest, EndDuringAFadeExitsBothScenes) {
+    RefPtr<Scene> first = scene();
+    RefPtr<Scene> second = Scene::create();
+    director()->replaceScene(TransitionFade::create(1, second.get()));
+    step(5);
+    ASSERT_TRUE(second->isRunning());
+    director()->end();
+    EXPECT_FALSE(first->isRunning());
+    EXPECT_FALSE(second->isRunning());
+}
+
+TEST_F(DirectorTest, TapsAndSwipesArriveAtDesignPoints) {
+    Node* n = Node::create();
+    scene()->addChild(n);
+    std::vector<std::string> seen;
+    auto* l = EventListenerTouchOneByOne::create();
+    auto note = [&seen](const char* what, Touch* t) {
+        seen.push_back(std::string(what) + std::to_string(static_cast<int>(t->getLocation().x)) +
+                       "," + std::to_string(static_cast<int>(t->getLocation().y)));
+    };
+    l->onTouchBegan = [&](Touch* t, Event*) {
+        note("b", t);
+        return true;
+    };
+    l->onTouchMoved = [&](Touch* t, Event*) { note("m", t); };
+    l->onTouchEnded = [&](Touch* t, Event*) { note("e", t); };
+    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, n);
+    tap(Vec2(100, 200));
+    EXPECT_EQ(seen, (std::vector<std::string>{"b100,200", "e100,200"}));
+    seen.clear();
+    swipe(Vec2(0, 0), Vec2(300, 30), 3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"b0,0", "m100,10", "m200,20", "m300,30", "e300,30"}));
 }
 
 } // namespace
