@@ -291,6 +291,8 @@ bool parseKeyValue(Timeline::kProperty property, const JsonValue& v, Timeline::K
 std::shared_ptr<const Timeline::Data> parseTimeline(const std::string& file, const JsonValue& doc) {
     auto data = std::make_shared<Timeline::Data>();
     data->file = file;
+    if (const JsonValue* root = Json::member(doc, "root"))
+        data->rootTag = static_cast<int>(Json::intOr(*root, "tag", -1));
     const JsonValue* tl = Json::member(doc, "timeline");
     if (!tl)
         return data;
@@ -476,9 +478,7 @@ Node* loadTree(const std::string& file, bool embedded) {
     Node* root = LayoutLoader::buildNode(*Json::member(doc->json, "root"));
     r.depth = savedDepth;
     if (root && embedded && !doc->timeline->animations.empty()) {
-        Timeline* t = Timeline::create(doc->timeline);
-        t->setTag(root->getTag());
-        root->runAction(t);
+        root->runAction(Timeline::create(doc->timeline));
     }
     return root;
 }
@@ -496,10 +496,7 @@ Timeline* LayoutLoader::createTimeline(const std::string& file) {
     auto doc = loadDocument(file);
     if (!doc)
         return nullptr;
-    Timeline* t = Timeline::create(doc->timeline);
-    if (t)
-        t->setTag(static_cast<int>(Json::intOr(*Json::member(doc->json, "root"), "tag", -1)));
-    return t;
+    return Timeline::create(doc->timeline);
 }
 
 void LayoutLoader::registerReader(const std::string& type, Reader reader) {

@@ -59,6 +59,7 @@ bool Timeline::init(std::shared_ptr<const Data> data) {
     if (!data)
         return false;
     _data = std::move(data);
+    setTag(_data->rootTag);
     _start = 0;
     _end = _data->duration;
     return true;
@@ -224,6 +225,8 @@ void Timeline::step(float dt) {
 
 void Timeline::startWithTarget(Node* target) {
     Action::startWithTarget(target);
+    if (target && getTag() == _data->rootTag)
+        setTag(target->getTag());
     bind();
     if (_placed)
         apply();
