@@ -23,8 +23,9 @@ void registerUiLayoutReaders() __attribute__((weak));
 
 namespace {
 
-constexpr int kMaxNodeDepth = 64;  // nesting of nodes within one file
-constexpr int kMaxEmbedDepth = 16; // files within files
+constexpr int kMaxNodeDepth = 64;        // nesting of nodes within one file
+constexpr int kMaxEmbedDepth = 16;       // files within files
+constexpr int kMaxNodesPerLoad = 100000; // embeds repeated within embeds add up fast
 constexpr const char* kFormat = "moravi-layout";
 constexpr int64_t kVersion = 1;
 
@@ -42,6 +43,7 @@ struct Registry {
     std::map<std::string, std::shared_ptr<const Document>> documents; // by full path
     std::vector<std::string> files;                                   // being loaded
     int depth = 0;
+    int nodesThisLoad = 0;
 };
 
 Registry& registry() {
@@ -489,6 +491,10 @@ Node* loadTree(const std::string& file, bool embedded) {
 
 Node* LayoutLoader::createNode(const std::string& file) {
     ensureReaders();
+    auto& r = registry();
+    const bool outermost = r.files.empty();
+    if (outermost)
+        r.nodesThisLoad = 0;
     return loadTree(file, false);
 }
 
@@ -527,6 +533,13 @@ Node* LayoutLoader::buildNode(const JsonValue& object) {
         log("layout %s: a child is not a node object; left out", fileForLog().c_str());
         return nullptr;
     }
+    if (r.nodesThisLoad >= kMaxNodesPerLoad) {
+        if (r.nodesThisLoad++ == kMaxNodesPerLoad)
+            log("layout %s: more than %d nodes; the rest left out", fileForLog().c_str(),
+                kMaxNodesPerLoad);
+        return nullptr;
+    }
+    ++r.nodesThisLoad;
     if (r.depth >= kMaxNodeDepth) {
         log("layout %s: nodes nested deeper than %d; the rest left out", fileForLog().c_str(),
             kMaxNodeDepth);
