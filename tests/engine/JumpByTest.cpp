@@ -46,6 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
                       JumpCase{{0.1f, 0.7f}, {-13.3f, 7.77f}, 40, 3, 0.7f, 1.0f / 30},
                       JumpCase{{480, 852}, {0, 0}, 50, 2, 1.0f, 1.0f / 60},
                       JumpCase{{12.345f, 1703.9f}, {0.333f, -1000.1f}, 120, 4, 1.3f, 1.0f / 24},
-                      JumpCase{{5, 5}, {10, 10}, 0, 1, 0.2f, 1.0f / 30}));
+                      JumpCase{{5, 5}, {10, 10}, 0, 1, 0.2f, 1.0f / 30},
+                      // 50 steps of a float 1/50 fall just short of 1 s: the end still lands
+                      JumpCase{{12.3f, 45.6f}, {100.7f, -33.3f}, 60, 2, 1.0f, 1.0f / 50},
+                      JumpCase{{0, 0}, {-7.1f, 3.3f}, 10, 3, 1.2f, 1.0f / 25}));
 
 } // namespace

@@ -173,6 +173,26 @@ TEST_F(LayoutLoaderTest, AFileEmbeddingItselfIsCutOff) {
     EXPECT_TRUE(logs().contains("embeds loop.csb within itself"));
 }
 
+TEST_F(LayoutLoaderTest, EmbedsWithinEmbedsStopAtANodeBudget) {
+    // Each level embeds the next ten times: a million nodes if nothing stopped it.
+    for (int level = 0; level < 6; ++level) {
+        std::string children;
+        for (int k = 0; k < 10 && level < 5; ++k)
+            children += std::string(k ? "," : "") + R"({"type": "Embed", "file": "fan)" +
+                        std::to_string(level + 1) + R"(.csb"})";
+        write("fan" + std::to_string(level) + ".csb",
+              layout(R"({"type": "Node", "children": [)" + children + "]}"));
+    }
+    Node* root = LayoutLoader::createNode("fan0.csb");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(logs().count("more than 100000 nodes"), 1);
+    // The next load starts with a fresh budget.
+    write("small.csb", layout(R"({"type": "Node", "children": [{"type": "Node", "name": "a"}]})"));
+    Node* small = LayoutLoader::createNode("small.csb");
+    ASSERT_NE(small, nullptr);
+    EXPECT_NE(small->getChildByName("a"), nullptr);
+}
+
 int g_initializerRuns = 0;
 void registerTestReaders() {
     ++g_initializerRuns;

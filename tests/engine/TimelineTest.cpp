@@ -222,6 +222,21 @@ TEST_F(TimelineTest, FrameEventsReportEveryWholeFrame) {
     EXPECT_EQ(frames, (std::vector<int>{1, 2, 3, 4, 5, 6}));
 }
 
+TEST_F(TimelineTest, TakesTheTagTheGameGaveTheRoot) {
+    Node* other = LayoutLoader::createNode("popup.csb");
+    other->setTag(1);
+    scene()->addChild(other);
+    Timeline* t = LayoutLoader::createTimeline("popup.csb");
+    EXPECT_EQ(t->getTag(), 42) << "the file's root tag until it runs";
+    other->runAction(t);
+    EXPECT_EQ(other->getActionByTag(1), t);
+    // A tag set by hand stays.
+    Timeline* tagged = LayoutLoader::createTimeline("popup.csb");
+    tagged->setTag(100);
+    other->runAction(tagged);
+    EXPECT_EQ(other->getActionByTag(100), tagged);
+}
+
 TEST_F(TimelineTest, PlayedBeforeItRunsItStartsWhenRun) {
     Node* other = LayoutLoader::createNode("popup.csb");
     scene()->addChild(other);

@@ -32,17 +32,25 @@ void ActionManager::detach(Action* action) {
 void ActionManager::removeAction(Action* action) {
     if (!action || !action->_managed)
         return;
-    for (auto& [node, element] : _targets) {
+    auto take = [&](Element& element) {
         auto& list = element.actions;
         for (auto it = list.begin(); it != list.end(); ++it) {
             if (it->get() == action) {
                 RefPtr<Action> keep = *it;
                 list.erase(it);
                 detach(action);
-                return;
+                return true;
             }
         }
-    }
+        return false;
+    };
+    // The node it was started on holds it (a finished action no longer knows its target).
+    auto own = _targets.find(action->getOriginalTarget());
+    if (own != _targets.end() && take(own->second))
+        return;
+    for (auto& [node, element] : _targets)
+        if (take(element))
+            return;
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {

@@ -57,8 +57,6 @@ void ParticleSystem::update(float dt) {
     for (auto& p : _particles) {
         p.age += dt;
         p.position += p.velocity * dt;
-        const float left = p.life > 0 ? std::max(0.0f, 1.0f - p.age / p.life) : 0.0f;
-        p.color.a = static_cast<uint8_t>(std::lround(_startColor.a * left));
     }
     _particles.erase(std::remove_if(_particles.begin(), _particles.end(),
                                     [](const Particle& p) { return p.age >= p.life; }),

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Sprite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,8 +23,9 @@ void registerUiLayoutReaders() __attribute__((weak));
 
 namespace {
 
-constexpr int kMaxNodeDepth = 64;  // nesting of nodes within one file
-constexpr int kMaxEmbedDepth = 16; // files within files
+constexpr int kMaxNodeDepth = 64;        // nesting of nodes within one file
+constexpr int kMaxEmbedDepth = 16;       // files within files
+constexpr int kMaxNodesPerLoad = 100000; // embeds repeated within embeds add up fast
 constexpr const char* kFormat = "moravi-layout";
 constexpr int64_t kVersion = 1;
 
@@ -41,6 +43,7 @@ struct Registry {
     std::map<std::string, std::shared_ptr<const Document>> documents; // by full path
     std::vector<std::string> files;                                   // being loaded
     int depth = 0;
+    int nodesThisLoad = 0;
 };
 
 Registry& registry() {
@@ -91,6 +94,20 @@ Node* readNode(const JsonValue& object) {
     Node* node = Node::create();
     LayoutLoader::applyNodeKeys(node, object);
     return node;
+}
+
+Node* readSprite(const JsonValue& object) {
+    Sprite* sprite = Sprite::create();
+    std::string image;
+    if (LayoutLoader::readString(object, "image", image) && !image.empty())
+        sprite->setImage(image);
+    bool flip = false;
+    if (LayoutLoader::readBool(object, "flipX", flip))
+        sprite->setFlippedX(flip);
+    if (LayoutLoader::readBool(object, "flipY", flip))
+        sprite->setFlippedY(flip);
+    LayoutLoader::applyNodeKeys(sprite, object);
+    return sprite;
 }
 
 Node* readText(const JsonValue& object) {
@@ -182,6 +199,7 @@ Node* readEmbed(const JsonValue& object) {
 void registerBuiltins() {
     auto& r = registry();
     r.readers["Node"] = readNode;
+    r.readers["Sprite"] = readSprite;
     r.readers["Text"] = readText;
     r.readers["Particle"] = readParticle;
     r.readers["Embed"] = readEmbed;
@@ -275,6 +293,8 @@ bool parseKeyValue(Timeline::kProperty property, const JsonValue& v, Timeline::K
 std::shared_ptr<const Timeline::Data> parseTimeline(const std::string& file, const JsonValue& doc) {
     auto data = std::make_shared<Timeline::Data>();
     data->file = file;
+    if (const JsonValue* root = Json::member(doc, "root"))
+        data->rootTag = static_cast<int>(Json::intOr(*root, "tag", -1));
     const JsonValue* tl = Json::member(doc, "timeline");
     if (!tl)
         return data;
@@ -460,9 +480,7 @@ Node* loadTree(const std::string& file, bool embedded) {
     Node* root = LayoutLoader::buildNode(*Json::member(doc->json, "root"));
     r.depth = savedDepth;
     if (root && embedded && !doc->timeline->animations.empty()) {
-        Timeline* t = Timeline::create(doc->timeline);
-        t->setTag(root->getTag());
-        root->runAction(t);
+        root->runAction(Timeline::create(doc->timeline));
     }
     return root;
 }
@@ -473,6 +491,10 @@ Node* loadTree(const std::string& file, bool embedded) {
 
 Node* LayoutLoader::createNode(const std::string& file) {
     ensureReaders();
+    auto& r = registry();
+    const bool outermost = r.files.empty();
+    if (outermost)
+        r.nodesThisLoad = 0;
     return loadTree(file, false);
 }
 
@@ -480,10 +502,7 @@ Timeline* LayoutLoader::createTimeline(const std::string& file) {
     auto doc = loadDocument(file);
     if (!doc)
         return nullptr;
-    Timeline* t = Timeline::create(doc->timeline);
-    if (t)
-        t->setTag(static_cast<int>(Json::intOr(*Json::member(doc->json, "root"), "tag", -1)));
-    return t;
+    return Timeline::create(doc->timeline);
 }
 
 void LayoutLoader::registerReader(const std::string& type, Reader reader) {
@@ -514,6 +533,13 @@ Node* LayoutLoader::buildNode(const JsonValue& object) {
         log("layout %s: a child is not a node object; left out", fileForLog().c_str());
         return nullptr;
     }
+    if (r.nodesThisLoad >= kMaxNodesPerLoad) {
+        if (r.nodesThisLoad++ == kMaxNodesPerLoad)
+            log("layout %s: more than %d nodes; the rest left out", fileForLog().c_str(),
+                kMaxNodesPerLoad);
+        return nullptr;
+    }
+    ++r.nodesThisLoad;
     if (r.depth >= kMaxNodeDepth) {
         log("layout %s: nodes nested deeper than %d; the rest left out", fileForLog().c_str(),
             kMaxNodeDepth);

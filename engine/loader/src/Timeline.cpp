@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/Sprite.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,13 @@ namespace {
 constexpr double kEpsilon = 1e-6;
 
 std::vector<Timeline::ImageSetter>& imageSetters() {
-    static std::vector<Timeline::ImageSetter> setters;
+    static std::vector<Timeline::ImageSetter> setters{[](Node* node, const std::string& image) {
+        auto* sprite = dynamic_cast<Sprite*>(node);
+        if (!sprite)
+            return false;
+        sprite->setImage(image);
+        return true;
+    }};
     return setters;
 }
 
@@ -52,6 +59,7 @@ bool Timeline::init(std::shared_ptr<const Data> data) {
     if (!data)
         return false;
     _data = std::move(data);
+    setTag(_data->rootTag);
     _start = 0;
     _end = _data->duration;
     return true;
@@ -217,6 +225,8 @@ void Timeline::step(float dt) {
 
 void Timeline::startWithTarget(Node* target) {
     Action::startWithTarget(target);
+    if (target && getTag() == _data->rootTag)
+        setTag(target->getTag());
     bind();
     if (_placed)
         apply();

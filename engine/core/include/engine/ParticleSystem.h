@@ -20,7 +20,7 @@ public:
         Vec2 velocity; // points per second
         float age = 0;
         float life = 1;
-        Color4B color;
+        Color4B color; // the start colour; drawing fades it over age / life
     };
 
     static ParticleSystem* create(const std::string& image = std::string());

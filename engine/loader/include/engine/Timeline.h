@@ -1,7 +1,8 @@
 #pragma once
 // The animations of a layout file, played on the layout's node tree like a media player:
 // run it on the layout's root with runAction (it takes the root's tag, so
-// root->getActionByTag(root->getTag()) finds it again), then play a named animation
+// root->getActionByTag(root->getTag()) finds it again, even when the game gave the root
+// another tag than the file's; a tag set by hand is kept), then play a named animation
 // once or looped, or go to a frame and play or pause. It never finishes on its own; it
 // stays on the node until stopped.
 //
@@ -44,6 +45,7 @@ public:
     /// What a layout file's timeline holds; shared by every Timeline made from the file.
     struct Data {
         std::string file;
+        int rootTag = -1; // the tag of the layout's root in the file
         float fps = 60;
         int duration = 0;
         std::vector<AnimationInfo> animations;
