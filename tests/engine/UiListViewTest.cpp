@@ -190,6 +190,8 @@ TEST_F(UiListViewTest, ButtonInAnItemStillClicksAndSelects) {
     EXPECT_EQ(rec.clicks, 1);
     ASSERT_EQ(selections.size(), 2u);
     EXPECT_EQ(selections.back(), std::make_pair(ListEvent::kOnSelectedItemEnd, ssize_t(1)));
+    // The list knows where the touch on its row began (the album finds the cell by it).
+    EXPECT_EQ(list->getTouchBeganPosition(), Vec2(150, 450));
 }
 
 } // namespace
