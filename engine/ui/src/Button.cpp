@@ -43,7 +43,10 @@ void Button::loadTextureNormal(const std::string& image, kTextureResType type) {
     _normalSize = Size::ZERO;
     if (image.empty())
         return;
-    if (!ImageView::lookUpImageSize(image, _textureType, &_normalSize))
+    Size found;
+    if (ImageView::lookUpImageSize(image, _textureType, &found))
+        _normalSize = found;
+    else
         log("Button: no picture \"%s\"", image.c_str());
     if (!_customSize)
         Node::setContentSize(_normalSize);

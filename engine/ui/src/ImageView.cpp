@@ -58,7 +58,10 @@ void ImageView::loadTexture(const std::string& image, kTextureResType type) {
     _textureSize = Size::ZERO;
     if (image.empty())
         return;
-    if (!lookUpImageSize(image, _textureType, &_textureSize))
+    Size found;
+    if (lookUpImageSize(image, _textureType, &found))
+        _textureSize = found;
+    else
         log("ImageView: no picture \"%s\"", image.c_str());
     if (!_customSize)
         Node::setContentSize(_textureSize);
