@@ -190,6 +190,25 @@ TEST_F(UiListViewTest, ButtonInAnItemStillClicksAndSelects) {
     EXPECT_EQ(rec.clicks, 1);
     ASSERT_EQ(selections.size(), 2u);
     EXPECT_EQ(selections.back(), std::make_pair(ListEvent::kOnSelectedItemEnd, ssize_t(1)));
+    // The list knows where the touch on its row began (the album finds the cell by it).
+    EXPECT_EQ(list->getTouchBeganPosition(), Vec2(150, 450));
+}
+
+TEST_F(UiListViewTest, PressLostByAnItemThatStoppedListeningBlocksNothing) {
+    ListView* list = makeList();
+    for (int i = 0; i < 6; ++i)
+        list->pushBackCustomItem(makeItem(300, 100, true));
+    // Rows on the screen: 0 at 500..600, 1 at 400..500, 2 at 300..400.
+    down(Vec2(200, 450));
+    list->getItem(1)->setTouchEnabled(false); // its end never arrives
+    up(Vec2(200, 450));
+    selections.clear();
+    tap(Vec2(200, 350));
+    EXPECT_EQ(selections,
+              (std::vector<std::pair<ListEvent, ssize_t>>{{ListEvent::kOnSelectedItemStart, 2},
+                                                          {ListEvent::kOnSelectedItemEnd, 2}}));
+    drag(Vec2(200, 350), Vec2(200, 400));
+    EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, -200 + 50) << "and it still scrolls";
 }
 
 } // namespace

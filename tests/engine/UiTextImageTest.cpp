@@ -1,10 +1,18 @@
 // Content sizes: texts measured by the estimate or a measurer, wrapped in an area;
 // pictures sized by the picture unless a size was set.
 #include <engine/Button.h>
+#include <engine/FileUtils.h>
+#include <engine/Image.h>
 #include <engine/ImageView.h>
+#include <engine/SpriteFrame.h>
+#include <engine/SpriteFrameCache.h>
 #include <engine/Text.h>
+#include <engine/TextureCache.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "TempDir.h"
 #include "UiTestFixture.h"
 
 using engine::Size;
@@ -93,6 +101,41 @@ TEST_F(UiContentSizeTest, PictureGivesTheSizeUnlessOneWasSet) {
     b->setContentSize(Size(200, 80));
     b->loadTextureNormal("c.png");
     EXPECT_EQ(b->getContentSize(), Size(200, 80));
+}
+
+TEST_F(UiContentSizeTest, PicturesAreFoundAsFilesTexturesOrSpriteFrames) {
+    testing_support::TempDir dir;
+    std::vector<unsigned char> rgba(8 * 4 * 4, 200);
+    engine::RefPtr<engine::Image> pic(new engine::Image());
+    pic->release();
+    ASSERT_TRUE(pic->initWithRawData(rgba.data(), 8, 4));
+    ASSERT_TRUE(pic->saveToFile(dir.path() + "pic.png"));
+    engine::FileUtils::getInstance()->addSearchPath(dir.path(), true);
+
+    ImageView* fromFile = ImageView::create("pic.png");
+    EXPECT_EQ(fromFile->getContentSize(), Size(8, 4));
+    EXPECT_EQ(fromFile->getTextureResType(), Widget::kTextureResType::kLocal);
+
+    // A picture decoded in memory and kept under a name (the settings banner).
+    engine::TextureCache::getInstance()->addImage(pic.get(), "eventBanner.png");
+    Button* banner = Button::create();
+    banner->loadTextureNormal("eventBanner.png");
+    EXPECT_EQ(banner->getContentSize(), Size(8, 4));
+
+    engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage("pic.png");
+    ASSERT_NE(texture, nullptr);
+    engine::SpriteFrameCache::getInstance()->addSpriteFrame(
+        engine::SpriteFrame::create(texture, engine::Rect(0, 0, 3, 2)), "images/frame_a.png");
+    ImageView* fromFrame = ImageView::create("images/frame_a.png");
+    EXPECT_EQ(fromFrame->getContentSize(), Size(3, 2));
+    EXPECT_EQ(fromFrame->getTextureResType(), Widget::kTextureResType::kPlist)
+        << "a frame name loaded as a local picture resolves to the frame";
+    Button* framed = Button::create("images/frame_a.png", "pic.png");
+    EXPECT_EQ(framed->getContentSize(), Size(3, 2));
+    EXPECT_EQ(framed->getTextureResType(), Widget::kTextureResType::kPlist);
+
+    ImageView* none = ImageView::create("nowhere.png");
+    EXPECT_EQ(none->getContentSize(), Size(0, 0));
 }
 
 } // namespace

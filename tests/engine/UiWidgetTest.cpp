@@ -145,6 +145,7 @@ TEST_F(UiWidgetTest, WidgetsThatCannotTakeTouchesLetThemThrough) {
         Layout* parent = Layout::create();
         parent->setContentSize(Size(960, 1704));
         scene()->addChild(parent);
+        engine::RefPtr<Layout> keep(parent); // a case may take it out of the scene
         Widget* top = makeWidget(parent, 100, 100);
         ui_test::TouchRecorder topRec, behindRec;
         topRec.attach(top);

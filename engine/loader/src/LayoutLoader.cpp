@@ -15,11 +15,14 @@
 #include <unordered_map>
 #include <vector>
 
+// The widget readers register through a strong call: a weak reference would not pull
+// their object file out of the static engine library, and they would silently be missing.
+#if __has_include("engine/UiLayoutReaders.h")
+#include "engine/UiLayoutReaders.h"
+#define ENGINE_LOADER_HAS_UI 1
+#endif
+
 namespace engine {
-namespace ui {
-// Defined by the widget module when it is linked in: registers the widget readers.
-void registerUiLayoutReaders() __attribute__((weak));
-} // namespace ui
 
 namespace {
 
@@ -213,8 +216,9 @@ void ensureReaders() {
     }
     if (!r.uiDone) {
         r.uiDone = true;
-        if (&ui::registerUiLayoutReaders != nullptr)
-            ui::registerUiLayoutReaders();
+#ifdef ENGINE_LOADER_HAS_UI
+        ui::registerUiLayoutReaders();
+#endif
     }
     while (r.initializersRun < r.initializers.size())
         r.initializers[r.initializersRun++]();

@@ -43,7 +43,10 @@ void Button::loadTextureNormal(const std::string& image, kTextureResType type) {
     _normalSize = Size::ZERO;
     if (image.empty())
         return;
-    if (!ImageView::lookUpImageSize(image, type, &_normalSize))
+    Size found;
+    if (ImageView::lookUpImageSize(image, _textureType, &found))
+        _normalSize = found;
+    else
         log("Button: no picture \"%s\"", image.c_str());
     if (!_customSize)
         Node::setContentSize(_normalSize);
@@ -51,12 +54,14 @@ void Button::loadTextureNormal(const std::string& image, kTextureResType type) {
 
 void Button::loadTexturePressed(const std::string& image, kTextureResType type) {
     _pressed = image;
-    _textureType = type;
+    if (type == kTextureResType::kPlist)
+        _textureType = type; // all three pictures are of the kind the normal one resolved to
 }
 
 void Button::loadTextureDisabled(const std::string& image, kTextureResType type) {
     _disabled = image;
-    _textureType = type;
+    if (type == kTextureResType::kPlist)
+        _textureType = type; // all three pictures are of the kind the normal one resolved to
 }
 
 Button::kLook Button::getCurrentLook() const {

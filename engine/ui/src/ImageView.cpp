@@ -1,6 +1,11 @@
 #include "engine/ImageView.h"
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
 
 namespace engine {
 namespace ui {
@@ -8,9 +13,22 @@ namespace ui {
 ImageView::ImageSizeResolver ImageView::_imageSizeResolver;
 
 namespace {
-// The caches of the platform module answer picture sizes once they are part of the
-// engine; until then a picture's size is unknown unless a resolver is set.
-bool cacheImageSize(const std::string& name, Widget::kTextureResType type, Size* size) {
+bool cacheImageSize(const std::string& name, Widget::kTextureResType& type, Size* size) {
+    if (type == Widget::kTextureResType::kLocal) {
+        TextureCache* textures = TextureCache::getInstance();
+        Texture2D* texture = textures->getTextureForKey(name);
+        if (!texture && FileUtils::getInstance()->isFileExist(name))
+            texture = textures->addImage(name);
+        if (texture) {
+            *size = texture->getContentSize();
+            return true;
+        }
+    }
+    if (SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) {
+        type = Widget::kTextureResType::kPlist;
+        *size = frame->getOriginalSize();
+        return true;
+    }
     return false;
 }
 } // namespace
@@ -40,7 +58,10 @@ void ImageView::loadTexture(const std::string& image, kTextureResType type) {
     _textureSize = Size::ZERO;
     if (image.empty())
         return;
-    if (!lookUpImageSize(image, type, &_textureSize))
+    Size found;
+    if (lookUpImageSize(image, _textureType, &found))
+        _textureSize = found;
+    else
         log("ImageView: no picture \"%s\"", image.c_str());
     if (!_customSize)
         Node::setContentSize(_textureSize);
@@ -57,7 +78,7 @@ void ImageView::ignoreContentAdaptWithSize(bool ignore) {
         Node::setContentSize(_textureSize);
 }
 
-bool ImageView::lookUpImageSize(const std::string& name, kTextureResType type, Size* size) {
+bool ImageView::lookUpImageSize(const std::string& name, kTextureResType& type, Size* size) {
     if (_imageSizeResolver)
         return _imageSizeResolver(name, type, size);
     return cacheImageSize(name, type, size);

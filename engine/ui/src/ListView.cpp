@@ -198,9 +198,16 @@ void ListView::fireListEvent(kEventType type) {
     }
 }
 
-void ListView::beginSelection(ssize_t index) {
+void ListView::beginSelection(const Touch* touch, ssize_t index) {
+    // The same press may arrive twice (the list's own listener behind an item that does
+    // not swallow); any other press starts afresh, even if an earlier one never ended.
+    if (_selecting && touch->getId() == _selectionTouch && touch->getLocation() == _selectionStart)
+        return;
+    _selecting = false;
     if (index < 0)
         return;
+    _selectionTouch = touch->getId();
+    _selectionStart = touch->getLocation();
     _curSelectedIndex = index;
     _selecting = true;
     fireListEvent(kEventType::kOnSelectedItemStart);
@@ -219,8 +226,7 @@ bool ListView::onTouchBegan(Touch* touch) {
         return false;
     // A touch on the list itself (between touchable widgets, or on an item that does not
     // take touches) selects the item under it.
-    if (!_selecting)
-        beginSelection(itemIndexAt(touch->getLocation()));
+    beginSelection(touch, itemIndexAt(touch->getLocation()));
     return true;
 }
 
@@ -245,8 +251,7 @@ void ListView::interceptTouchEvent(kTouchEventType type, Widget* sender, Touch* 
         return;
     switch (type) {
     case kTouchEventType::kBegan:
-        if (!_selecting)
-            beginSelection(itemIndexOf(sender));
+        beginSelection(touch, itemIndexOf(sender));
         break;
     case kTouchEventType::kMoved:
         break;

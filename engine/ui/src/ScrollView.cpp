@@ -287,6 +287,8 @@ void ScrollView::onTouchCancelled(Touch* touch) {
 }
 
 void ScrollView::interceptTouchEvent(kTouchEventType type, Widget* sender, Touch* touch) {
+    RefPtr<Widget> keep(this); // a scroll event's handler may remove the view
+    recordTouchPosition(type, touch);
     if (!isTouchEnabled() || !isEnabled()) {
         Layout::interceptTouchEvent(type, sender, touch);
         return;

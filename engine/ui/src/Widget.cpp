@@ -163,7 +163,24 @@ void Widget::onTouchCancelled(Touch* touch) {
     fireTouchEvent(kTouchEventType::kCanceled);
 }
 
+void Widget::recordTouchPosition(kTouchEventType type, const Touch* touch) {
+    Vec2 p = touch->getLocation();
+    switch (type) {
+    case kTouchEventType::kBegan:
+        _touchBeganPosition = _touchMovePosition = p;
+        break;
+    case kTouchEventType::kMoved:
+        _touchMovePosition = p;
+        break;
+    case kTouchEventType::kEnded:
+    case kTouchEventType::kCanceled:
+        _touchEndPosition = p;
+        break;
+    }
+}
+
 void Widget::interceptTouchEvent(kTouchEventType type, Widget* sender, Touch* touch) {
+    recordTouchPosition(type, touch);
     if (!_propagateTouchEvents)
         return;
     if (Widget* parent = getWidgetParent())

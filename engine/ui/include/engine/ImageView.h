@@ -38,8 +38,10 @@ public:
     /// Back to the picture's own size.
     void ignoreContentAdaptWithSize(bool ignore);
 
-    /// The size of a picture through the texture and sprite-frame caches.
-    static bool lookUpImageSize(const std::string& name, kTextureResType type, Size* size);
+    /// The size of a picture through the texture and sprite-frame caches. A local name
+    /// that is no picture file (nor a texture added under that key) but a sprite frame
+    /// turns `type` into kPlist.
+    static bool lookUpImageSize(const std::string& name, kTextureResType& type, Size* size);
     /// Replaces the look-up (tests, tools); an empty resolver restores the caches.
     static void setImageSizeResolver(ImageSizeResolver resolver);
 

@@ -67,7 +67,7 @@ protected:
 private:
     ssize_t itemIndexOf(const Node* node) const;
     ssize_t itemIndexAt(const Vec2& worldPoint) const;
-    void beginSelection(ssize_t index);
+    void beginSelection(const Touch* touch, ssize_t index);
     void endSelection(bool tapped);
     void fireListEvent(kEventType type);
 
@@ -76,6 +76,8 @@ private:
     kGravity _gravity = kGravity::kLeft;
     ssize_t _curSelectedIndex = -1;
     bool _selecting = false;
+    int _selectionTouch = -1;
+    Vec2 _selectionStart;
     ssize_t _insertAt = -1; // where the next added widget goes (-1: the end)
     EventCallback _listCallback;
 };

@@ -60,7 +60,8 @@ public:
     /// Replaces the click callback, called when a touch ends inside the widget.
     void addClickEventListener(ClickCallback callback) { _clickCallback = std::move(callback); }
 
-    /// Design-space positions of the current or last touch.
+    /// Design-space positions of the current or last touch on this widget, or on a widget
+    /// inside it whose touches propagate to it.
     const Vec2& getTouchBeganPosition() const { return _touchBeganPosition; }
     const Vec2& getTouchMovePosition() const { return _touchMovePosition; }
     const Vec2& getTouchEndPosition() const { return _touchEndPosition; }
@@ -92,6 +93,8 @@ protected:
     /// Called when the look changes: normal, pressed (highlighted) or disabled (not bright).
     virtual void onLookChanged() {}
     void propagateTouchEvent(kTouchEventType type, Touch* touch);
+    /// Notes the touch's position for the phase in the began / move / end positions.
+    void recordTouchPosition(kTouchEventType type, const Touch* touch);
     void fireTouchEvent(kTouchEventType type);
 
 private:
