@@ -48,6 +48,8 @@ struct Renderer::Impl {
     };
     std::map<std::pair<const Ref*, bool>, PictureEntry> pictures;
     unsigned long frame = 0;
+    double statSince = 0, fps = 0;
+    unsigned statFrames = 0;
 
     void evict() {
         for (auto it = pictures.begin(); it != pictures.end();) {
@@ -128,6 +130,34 @@ void Renderer::drawFrame(Director* director) {
     if (!_renderer || !director)
         return;
     drawScene(director->getRunningScene(), director->getOpenGLView());
+    if (director->isDisplayStats())
+        drawStats(director);
+}
+
+void Renderer::drawStats(Director* director) {
+    // Frames per second over the last half second, and the quads of this frame.
+    const double now = static_cast<double>(SDL_GetPerformanceCounter()) /
+                       static_cast<double>(SDL_GetPerformanceFrequency());
+    ++_impl->statFrames;
+    if (_impl->statSince == 0)
+        _impl->statSince = now;
+    if (now - _impl->statSince >= 0.5) {
+        _impl->fps = _impl->statFrames / (now - _impl->statSince);
+        _impl->statFrames = 0;
+        _impl->statSince = now;
+    }
+    char line[64];
+    std::snprintf(line, sizeof line, "%.1f fps  %u quads", _impl->fps, _lastQuads);
+    Canvas canvas(_renderer, getOutputWidth(), getOutputHeight());
+    FontLibrary::TextStyle style;
+    style.fontSize = 16;
+    DrawState state;
+    state.toWindow.d = -1;
+    state.toWindow.ty = static_cast<float>(getOutputHeight());
+    const Size size = FontLibrary::getInstance()->measure(line, 16, 0);
+    canvas.fillRect(state.toWindow, Rect(0, 0, size.width + 8, size.height), Color4B(0, 0, 0, 160));
+    state.toWindow.tx = 4;
+    drawText(canvas, state, line, style, size);
 }
 
 void Renderer::drawScene(Scene* scene, const GLView* view) {

@@ -78,6 +78,7 @@ private:
     void visit(Canvas& canvas, Node* node, const AffineTransform& parent, float parentOpacity);
     void drawNode(Canvas& canvas, Node* node, const DrawState& state);
     bool clipsChildren(Node* node) const;
+    void drawStats(Director* director);
 
     std::unique_ptr<Impl> _impl;
     SDL_Renderer* _renderer;
