@@ -4,9 +4,11 @@
 #include <engine/Director.h>
 #include <engine/FontLibrary.h>
 #include <engine/GLView.h>
+#include <engine/Image.h>
 #include <engine/OffscreenRenderer.h>
 #include <engine/Renderer.h>
 #include <engine/Scene.h>
+#include <engine/Texture2D.h>
 
 #include <vector>
 
@@ -14,14 +16,9 @@ namespace {
 
 using namespace engine;
 
-class Pixels : public Ref {
-public:
-    std::vector<uint8_t> rgba = std::vector<uint8_t>(64 * 64 * 4, 200);
-};
-
 class PicNode : public Node {
 public:
-    RefPtr<Pixels> pixels;
+    RefPtr<Texture2D> texture;
 };
 
 class TextNode : public Node {
@@ -32,8 +29,7 @@ public:
 void BM_Render(benchmark::State& state) {
     Renderer::addNodeDrawer([](Renderer& r, Canvas& c, Node* n, const DrawState& s) {
         if (auto* p = dynamic_cast<PicNode*>(n)) {
-            Pixels* px = p->pixels.get();
-            SDL_Texture* t = r.textureFor(px, 64, 64, [px] { return px->rgba.data(); });
+            SDL_Texture* t = r.textureFor(p->texture.get());
             c.drawTexture(t, 64, 64, Rect(0, 0, 64, 64), s.toWindow, Rect(0, 0, 64, 64),
                           s.modulate());
             return true;
@@ -50,11 +46,16 @@ void BM_Render(benchmark::State& state) {
     view->setFrameSize(540, 960);
     view->setDesignResolutionSize(960, 1706, GLView::kResolutionPolicy::kFixedWidth);
     RefPtr<Scene> scene(Scene::create());
-    RefPtr<Pixels> px(new Pixels());
+    std::vector<uint8_t> rgba(64 * 64 * 4, 200);
+    RefPtr<Image> image(new Image());
+    image->release();
+    image->initWithRawData(rgba.data(), 64, 64);
+    RefPtr<Texture2D> px(new Texture2D());
     px->release();
+    px->initWithImage(image.get());
     for (int i = 0; i < 200; ++i) {
         auto* n = createAutoreleased<PicNode>();
-        n->pixels = px;
+        n->texture = px;
         n->setContentSize(Size(64, 64));
         n->setPosition((i * 97) % 900, (i * 53) % 1650);
         if (i % 10 == 0) // a few turned ones go through the triangle path

@@ -15,6 +15,7 @@
 #include "engine/Node.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Texture2D.h"
 
 namespace engine {
 namespace {
@@ -41,21 +42,23 @@ struct Renderer::Impl {
         unsigned long lastUsed = 0;
     };
     std::unordered_map<std::string, TextEntry> texts;
+    // A texture is known by its address while the token in its renderer slot lives: the
+    // token dies with the texture or when its picture changes, so a stale entry can never
+    // be mistaken for a new texture at the same address.
     struct PictureEntry {
-        RefPtr<Ref> owner;
+        std::weak_ptr<void> token;
+        unsigned version = 0;
         sdl::TexturePtr texture;
         unsigned long lastUsed = 0;
     };
-    std::map<std::pair<const Ref*, bool>, PictureEntry> pictures;
+    std::map<std::pair<const Texture2D*, bool>, PictureEntry> pictures;
     unsigned long frame = 0;
     double statSince = 0, fps = 0;
     unsigned statFrames = 0;
 
     void evict() {
         for (auto it = pictures.begin(); it != pictures.end();) {
-            // Only this cache still holds the owner: nothing can draw it again soon.
-            if (it->second.owner->getReferenceCount() == 1 &&
-                frame - it->second.lastUsed > kEvictAfterFrames)
+            if (it->second.token.expired() || frame - it->second.lastUsed > kEvictAfterFrames)
                 it = pictures.erase(it);
             else
                 ++it;
@@ -227,25 +230,34 @@ void Renderer::drawNode(Canvas& canvas, Node* node, const DrawState& state) {
     NodeDrawers::draw(*this, canvas, node, state);
 }
 
-SDL_Texture* Renderer::textureFor(Ref* owner, int width, int height,
-                                  const std::function<const uint8_t*()>& pixels, bool greyed) {
-    if (!_renderer || !owner || width <= 0 || height <= 0)
+SDL_Texture* Renderer::textureFor(Texture2D* texture, bool greyed) {
+    if (!_renderer || !texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0)
         return nullptr;
-    const auto key = std::make_pair(static_cast<const Ref*>(owner), greyed);
+    if (!texture->getRendererData())
+        texture->setRendererData(std::make_shared<int>(0));
+    const std::shared_ptr<void>& token = texture->getRendererData();
+    const auto key = std::make_pair(static_cast<const Texture2D*>(texture), greyed);
     auto it = _impl->pictures.find(key);
     if (it != _impl->pictures.end()) {
-        it->second.lastUsed = _impl->frame;
-        return it->second.texture.get();
+        Impl::PictureEntry& e = it->second;
+        if (!e.token.expired() && e.token.lock() == token && e.version == texture->getVersion()) {
+            e.lastUsed = _impl->frame;
+            return e.texture.get();
+        }
+        _impl->pictures.erase(it);
     }
-    const uint8_t* rgba = pixels ? pixels() : nullptr;
+    const int width = texture->getPixelsWide(), height = texture->getPixelsHigh();
+    const std::vector<uint8_t>& pixels = texture->getPixels();
     Impl::PictureEntry entry;
-    entry.owner = owner;
+    entry.token = token;
+    entry.version = texture->getVersion();
     entry.lastUsed = _impl->frame;
-    if (rgba) {
+    const size_t bytes = static_cast<size_t>(width) * height * 4;
+    if (pixels.size() >= bytes) {
         entry.texture.reset(SDL_CreateTexture(_renderer, sdl::kPixelFormat,
                                               SDL_TEXTUREACCESS_STATIC, width, height));
         if (entry.texture) {
-            const size_t bytes = static_cast<size_t>(width) * height * 4;
+            const uint8_t* rgba = pixels.data();
             std::vector<uint8_t> grey;
             if (greyed) {
                 // Luminance, lifted and compressed: reads as "not available" on any colour.
@@ -268,10 +280,10 @@ SDL_Texture* Renderer::textureFor(Ref* owner, int width, int height,
             logError("render: texture %d x %d: %s", width, height, SDL_GetError());
         }
     }
-    // A picture without pixels is remembered too, so it is not decoded again every frame.
-    SDL_Texture* texture = entry.texture.get();
+    // A texture without pixels is remembered too, so it is not tried again every frame.
+    SDL_Texture* made = entry.texture.get();
     _impl->pictures.emplace(key, std::move(entry));
-    return texture;
+    return made;
 }
 
 void Renderer::drawText(Canvas& canvas, const DrawState& state, const std::string& text,
