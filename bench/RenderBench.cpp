@@ -2,9 +2,9 @@
 #include <benchmark/benchmark.h>
 
 #include <engine/Director.h>
-#include <engine/FontLibrary.h>
 #include <engine/GLView.h>
 #include <engine/Image.h>
+#include <engine/Label.h>
 #include <engine/OffscreenRenderer.h>
 #include <engine/Renderer.h>
 #include <engine/Scene.h>
@@ -21,11 +21,6 @@ public:
     RefPtr<Texture2D> texture;
 };
 
-class TextNode : public Node {
-public:
-    std::string text;
-};
-
 void BM_Render(benchmark::State& state) {
     Renderer::addNodeDrawer([](Renderer& r, Canvas& c, Node* n, const DrawState& s) {
         if (auto* p = dynamic_cast<PicNode*>(n)) {
@@ -34,14 +29,9 @@ void BM_Render(benchmark::State& state) {
                           s.modulate());
             return true;
         }
-        if (auto* t = dynamic_cast<TextNode*>(n)) {
-            FontLibrary::TextStyle style;
-            style.fontSize = 32;
-            r.drawText(c, s, t->text, style, t->getContentSize());
-            return true;
-        }
         return false;
     });
+    OffscreenRenderer out(540, 960); // first: labels measure with its font
     auto* view = GLView::create("bench");
     view->setFrameSize(540, 960);
     view->setDesignResolutionSize(960, 1706, GLView::kResolutionPolicy::kFixedWidth);
@@ -63,13 +53,11 @@ void BM_Render(benchmark::State& state) {
         scene->addChild(n);
     }
     for (int i = 0; i < 20; ++i) {
-        auto* t = createAutoreleased<TextNode>();
-        t->text = "ことば " + std::to_string(i);
-        t->setContentSize(FontLibrary::getInstance()->measure(t->text, 32, 0));
-        t->setPosition(40, 80 * i + 20);
-        scene->addChild(t);
+        Label* label = Label::createWithTTF("ことばのへや " + std::to_string(i), "", 32);
+        label->setTextColor(Color4B(58, 58, 92, 255));
+        label->setPosition(300, 80 * i + 40);
+        scene->addChild(label);
     }
-    OffscreenRenderer out(540, 960);
     for (auto _ : state) {
         out.renderScene(scene.get(), view);
         benchmark::DoNotOptimize(out.readPixel(10, 10));
