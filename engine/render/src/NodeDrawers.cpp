@@ -18,8 +18,15 @@
 #include "engine/Layout.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Text.h"
+#include "engine/SpriteFrame.h"
 #include "engine/Texture2D.h"
 #include "engine/Widget.h"
+
+// Sprites come with the engine's 2-D module; they are drawn as soon as it provides them.
+#if __has_include("engine/Sprite.h")
+#include "engine/Sprite.h"
+#define ENGINE_RENDER_HAS_SPRITE 1
+#endif
 
 namespace engine {
 namespace {
@@ -156,6 +163,45 @@ bool drawParticles(Renderer& r, Canvas& canvas, ParticleSystem* ps, const DrawSt
     return true;
 }
 
+#ifdef ENGINE_RENDER_HAS_SPRITE
+bool drawSprite(Renderer& r, Canvas& canvas, Sprite* sprite, const DrawState& state) {
+    ImageSource img;
+    if (SpriteFrame* frame = sprite->getSpriteFrame()) {
+        img = ImageSource::ofFrame(frame);
+    } else if (Texture2D* texture = sprite->getTexture()) {
+        img = ImageSource::ofTexture(texture);
+        const Rect& rect = sprite->getTextureRect();
+        if (rect.size.width > 0 && rect.size.height > 0) {
+            img.rotated = sprite->isTextureRectRotated();
+            img.source = img.rotated ? Rect(rect.origin, Size(rect.size.height, rect.size.width))
+                                     : rect;
+            img.size = rect.size;
+            img.trim = Rect(0, 0, rect.size.width, rect.size.height);
+        }
+    }
+    if (!img)
+        return true;
+    const Size cs = sprite->getContentSize();
+    DrawState s = state;
+    // Flipping mirrors the picture within the sprite's box.
+    if (sprite->isFlippedX() || sprite->isFlippedY()) {
+        AffineTransform flip;
+        if (sprite->isFlippedX()) {
+            flip.a = -1;
+            flip.tx = cs.width;
+        }
+        if (sprite->isFlippedY()) {
+            flip.d = -1;
+            flip.ty = cs.height;
+        }
+        s.toWindow = state.toWindow.concat(flip);
+    }
+    drawPicture(r, canvas, s, img, Rect(0, 0, cs.width, cs.height), false, Rect(),
+                state.modulate());
+    return true;
+}
+#endif
+
 bool isFrame(ui::Widget::kTextureResType type) {
     return type == ui::Widget::kTextureResType::kPlist;
 }
@@ -240,6 +286,10 @@ bool drawLayout(Renderer& r, Canvas& canvas, ui::Layout* layout, const DrawState
 } // namespace
 
 bool NodeDrawers::draw(Renderer& renderer, Canvas& canvas, Node* node, const DrawState& state) {
+#ifdef ENGINE_RENDER_HAS_SPRITE
+    if (auto* sprite = dynamic_cast<Sprite*>(node))
+        return drawSprite(renderer, canvas, sprite, state);
+#endif
     if (auto* button = dynamic_cast<ui::Button*>(node))
         return drawButton(renderer, canvas, button, state);
     if (auto* text = dynamic_cast<ui::Text*>(node))
