@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -48,6 +50,20 @@ public:
             for (int x = x0; x < x1; ++x) {
                 uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
                 p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+            }
+        return *this;
+    }
+    /// A rounded rectangle filling the picture (anti-aliased edge), transparent outside.
+    Picture& roundRect(float radius, engine::Color4B c) {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const float cx = std::clamp(x + 0.5f, radius, width - radius);
+                const float cy = std::clamp(y + 0.5f, radius, height - radius);
+                const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+                const float cover = std::clamp(radius - d + 0.5f, 0.0f, 1.0f);
+                uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+                p[0] = c.r, p[1] = c.g, p[2] = c.b;
+                p[3] = static_cast<uint8_t>(c.a * cover);
             }
         return *this;
     }

@@ -54,8 +54,8 @@ TEST_F(SpriteDrawing, WholeTextureAtItsPositionAndFlipped) {
 TEST_F(SpriteDrawing, TrimmedFrameSitsAtItsOffsetInTheOriginalBox) {
     // The frame is the red part of the texture: 10 x 10 of an original 40 x 40 picture,
     // its centre 10 points right of and 10 up from the picture's centre.
-    SpriteFrame* frame = SpriteFrame::create(halves().get(), Rect(0, 0, 10, 10), false,
-                                             Vec2(10, 10), Size(40, 40));
+    SpriteFrame* frame =
+        SpriteFrame::create(halves().get(), Rect(0, 0, 10, 10), false, Vec2(10, 10), Size(40, 40));
     Sprite* sprite = Sprite::createWithSpriteFrame(frame);
     EXPECT_EQ(sprite->getContentSize(), Size(40, 40));
     sprite->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);

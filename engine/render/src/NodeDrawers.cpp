@@ -17,8 +17,8 @@
 #include "engine/Label.h"
 #include "engine/Layout.h"
 #include "engine/ParticleSystem.h"
-#include "engine/Text.h"
 #include "engine/SpriteFrame.h"
+#include "engine/Text.h"
 #include "engine/Texture2D.h"
 #include "engine/Widget.h"
 
@@ -173,8 +173,8 @@ bool drawSprite(Renderer& r, Canvas& canvas, Sprite* sprite, const DrawState& st
         const Rect& rect = sprite->getTextureRect();
         if (rect.size.width > 0 && rect.size.height > 0) {
             img.rotated = sprite->isTextureRectRotated();
-            img.source = img.rotated ? Rect(rect.origin, Size(rect.size.height, rect.size.width))
-                                     : rect;
+            img.source =
+                img.rotated ? Rect(rect.origin, Size(rect.size.height, rect.size.width)) : rect;
             img.size = rect.size;
             img.trim = Rect(0, 0, rect.size.width, rect.size.height);
         }
@@ -233,7 +233,7 @@ bool drawButton(Renderer& r, Canvas& canvas, ui::Button* button, const DrawState
         const Color3B& tc = button->getTitleColor();
         Color4B titleColor(tc, 255);
         if (look == ui::Button::kLook::kDisabled)
-            titleColor = Color4B(mul(tc.r, 190), mul(tc.g, 190), mul(tc.b, 190), 200);
+            titleColor = Color4B(mul(tc.r, 235), mul(tc.g, 235), mul(tc.b, 235), 230);
         DrawState plain = state;
         plain.color = Color3B::WHITE; // the title has its own colour
         drawLabelText(r, canvas, plain, button->getTitleText(), style, titleColor, cs);

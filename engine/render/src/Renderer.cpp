@@ -264,7 +264,7 @@ SDL_Texture* Renderer::textureFor(Texture2D* texture, bool greyed) {
                 grey.assign(rgba, rgba + bytes);
                 for (size_t i = 0; i < bytes; i += 4) {
                     const int lum = (299 * grey[i] + 587 * grey[i + 1] + 114 * grey[i + 2]) / 1000;
-                    const uint8_t g = static_cast<uint8_t>(90 + lum * 6 / 10);
+                    const uint8_t g = static_cast<uint8_t>(70 + lum / 2);
                     grey[i] = grey[i + 1] = grey[i + 2] = g;
                 }
                 rgba = grey.data();
