@@ -146,7 +146,7 @@ TEST_F(NodeKinds, ImageViewFromAFileAFrameAndNineSlices) {
     testing_support::TempDir dir;
     RenderTarget pic(10, 10);
     pic.clear(Color4B(0, 255, 0, 255));
-    ASSERT_TRUE(pic.savePNG(dir.path() + "fixture_green.png"));
+    ASSERT_TRUE(pic.saveToFile(dir.path() + "fixture_green.png"));
     FileUtils::getInstance()->addSearchPath(dir.path(), true);
 
     ui::ImageView* file = ui::ImageView::create("fixture_green.png");
