@@ -1,5 +1,6 @@
 #include "engine/Renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -290,9 +291,12 @@ void Renderer::drawText(Canvas& canvas, const DrawState& state, const std::strin
                         const FontLibrary::TextStyle& style, const Size& box) {
     if (text.empty() || state.opacity == 0)
         return;
-    const float scale = state.pixelScale();
-    if (scale <= 0)
+    // Rasterised at the size seen, in steps of 1/16: a label that is scaling (a popup
+    // coming in) reuses a few pictures instead of making one per frame.
+    const float seen = state.pixelScale();
+    if (seen <= 0.01f)
         return;
+    const float scale = std::max(1.0f, std::round(seen * 16.0f)) / 16.0f;
     const bool outlined = style.outlineSize > 0;
     // Plain text is cached white and tinted when drawn; outlined text keeps its colours.
     char head[192];
