@@ -4,14 +4,19 @@
 // set-up.
 #include <engine/Director.h>
 #include <engine/GLView.h>
+#include <engine/Image.h>
 #include <engine/Node.h>
 #include <engine/Renderer.h>
 #include <engine/Scene.h>
+#include <engine/Texture2D.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace render_test {
 
@@ -34,6 +39,48 @@ public:
         b->setContentSize(engine::Size(w, h));
         return b;
     }
+};
+
+/// A picture to draw: RGBA pixels painted by rectangles, made into a texture.
+class Picture {
+public:
+    Picture(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
+    Picture& fill(int x0, int y0, int x1, int y1, engine::Color4B c) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+                p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+            }
+        return *this;
+    }
+    /// A rounded rectangle filling the picture (anti-aliased edge), transparent outside.
+    Picture& roundRect(float radius, engine::Color4B c) {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const float cx = std::clamp(x + 0.5f, radius, width - radius);
+                const float cy = std::clamp(y + 0.5f, radius, height - radius);
+                const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+                const float cover = std::clamp(radius - d + 0.5f, 0.0f, 1.0f);
+                uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+                p[0] = c.r, p[1] = c.g, p[2] = c.b;
+                p[3] = static_cast<uint8_t>(c.a * cover);
+            }
+        return *this;
+    }
+    engine::RefPtr<engine::Image> image() const {
+        engine::RefPtr<engine::Image> img(new engine::Image());
+        img->release();
+        img->initWithRawData(rgba.data(), width, height);
+        return img;
+    }
+    engine::RefPtr<engine::Texture2D> texture() const {
+        engine::RefPtr<engine::Texture2D> t(new engine::Texture2D());
+        t->release();
+        t->initWithImage(image().get());
+        return t;
+    }
+    int width, height;
+    std::vector<uint8_t> rgba;
 };
 
 inline void teachFixtureKinds() {

@@ -7,8 +7,10 @@
 #include <engine/WindowBackend.h>
 
 #include <SDL2/SDL.h>
+#include <stb/stb_image.h>
 
 #include "RenderFixture.h"
+#include "TempDir.h"
 
 using namespace engine;
 
@@ -109,6 +111,37 @@ TEST_F(WindowBackendTest, ClosingSendsTheAppToTheBackgroundOnceAndEndsTheLoop) {
     EXPECT_EQ(seen[0].rfind("began", 0), 0u);
     EXPECT_EQ(seen[1], "cancelled"); // the touch in progress does not linger
     EXPECT_EQ(seen[2], "background");
+}
+
+TEST_F(WindowBackendTest, WindowShowsTheSceneAsOffscreenDrawingDoes) {
+    // Whatever renderer the window got (GL or software), the picture is the same scene.
+    render_test::teachFixtureKinds();
+    auto* red = render_test::Swatch::create(480, 480, Color3B(255, 0, 0));
+    scene->addChild(red);
+    auto* box = render_test::ClipBox::create(480, 480);
+    box->setPosition(480, 0);
+    scene->addChild(box);
+    auto* blue = render_test::Swatch::create(960, 960, Color3B(0, 0, 255));
+    blue->setRotation(45);
+    box->addChild(blue);
+    testing_support::TempDir dir;
+    ASSERT_TRUE(window.saveScreenshot(Director::getInstance(), dir.path() + "window.png"));
+    std::string bytes = testing_support::readFile(dir.path() + "window.png");
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                              static_cast<int>(bytes.size()), &w, &h, &n, 3);
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(w, 270);
+    EXPECT_EQ(h, 480);
+    auto at = [&](int x, int y) {
+        const unsigned char* p = px + (y * w + x) * 3;
+        return Color4B(p[0], p[1], p[2], 255);
+    };
+    EXPECT_TRUE(render_test::colorNear(at(60, 420), 255, 0, 0));  // bottom-left quarter
+    EXPECT_TRUE(render_test::colorNear(at(200, 440), 0, 0, 255)); // inside the clip box
+    EXPECT_TRUE(render_test::colorNear(at(200, 300), 0, 0, 0));   // above it: clipped
+    EXPECT_TRUE(render_test::colorNear(at(60, 300), 0, 0, 0));
+    stbi_image_free(px);
 }
 
 } // namespace

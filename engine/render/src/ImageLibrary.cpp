@@ -1,86 +1,85 @@
 #include "ImageSource.h"
 
-#include <stb/stb_image.h>
+#include <SDL.h>
 
-#include <mutex>
-#include <set>
 #include <unordered_map>
-#include <vector>
 
-#include "engine/FileUtils.h"
-#include "engine/Log.h"
+#include "engine/SpriteFrame.h"
+#include "engine/SpriteFrameCache.h"
+#include "engine/Texture2D.h"
+#include "engine/TextureCache.h"
 
 namespace engine {
+
+ImageSource ImageSource::ofTexture(Texture2D* texture) {
+    ImageSource img;
+    if (!texture)
+        return img;
+    img.texture = texture;
+    const Size s = texture->getContentSize();
+    img.source = Rect(0, 0, s.width, s.height);
+    img.size = s;
+    img.trim = Rect(0, 0, s.width, s.height);
+    return img;
+}
+
+ImageSource ImageSource::ofFrame(SpriteFrame* frame) {
+    ImageSource img;
+    if (!frame || !frame->getTexture())
+        return img;
+    img.texture = frame->getTexture();
+    const Rect& r = frame->getRect();
+    img.rotated = frame->isRotated();
+    // A turned frame occupies its height across and its width down in the texture.
+    img.source = img.rotated ? Rect(r.origin, Size(r.size.height, r.size.width)) : r;
+    Size original = frame->getOriginalSize();
+    if (original.width <= 0 || original.height <= 0)
+        original = r.size;
+    img.size = original;
+    // The offset moves the trimmed part's centre from the picture's centre (y up).
+    const Vec2& off = frame->getOffset();
+    img.trim = Rect((original.width - r.size.width) / 2 + off.x,
+                    (original.height - r.size.height) / 2 + off.y, r.size.width, r.size.height);
+    return img;
+}
+
 namespace {
-
-// Pixels of one picture file, decoded with stb (which refuses truncated files).
-class DecodedPicture final : public Ref {
-public:
-    std::vector<uint8_t> rgba;
-    int width = 0, height = 0;
-};
-
-std::mutex g_mutex;
-std::unordered_map<std::string, RefPtr<DecodedPicture>> g_pictures; // by full path
-std::set<std::string> g_reported;
-
-void reportOnce(const std::string& name, const char* what) {
-    if (g_reported.insert(name).second)
-        logError("render: picture \"%s\" %s", name.c_str(), what);
+// A missing picture is looked for again only after a while: the caches log every miss, and
+// a node drawn 60 times a second would fill the log. Main thread only, as the caches are.
+constexpr Uint32 kRetryAfterMs = 5000;
+std::unordered_map<std::string, Uint32>& missing() {
+    static std::unordered_map<std::string, Uint32> names;
+    return names;
 }
-
-DecodedPicture* decodeFile(const std::string& name) {
-    const std::string path = FileUtils::getInstance()->fullPathForFilename(name);
-    if (path.empty()) {
-        reportOnce(name, "not found");
-        return nullptr;
-    }
-    auto it = g_pictures.find(path);
-    if (it != g_pictures.end())
-        return it->second.get();
-    RefPtr<DecodedPicture> pic;
-    std::string bytes;
-    if (FileUtils::getInstance()->getContents(path, bytes) && !bytes.empty()) {
-        int w = 0, h = 0, n = 0;
-        unsigned char* px =
-            stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                  static_cast<int>(bytes.size()), &w, &h, &n, 4);
-        if (px && w > 0 && h > 0) {
-            pic = RefPtr<DecodedPicture>(new DecodedPicture());
-            pic->release(); // the RefPtr holds the only reference
-            pic->width = w;
-            pic->height = h;
-            pic->rgba.assign(px, px + static_cast<size_t>(w) * h * 4);
-        }
-        stbi_image_free(px);
-    }
-    if (!pic)
-        reportOnce(name, "cannot be decoded");
-    g_pictures[path] = pic; // a failure is remembered too
-    return pic.get();
-}
-
 } // namespace
 
 bool ImageLibrary::find(const std::string& name, bool spriteFrame, ImageSource& out) {
+    out = ImageSource();
     if (name.empty())
         return false;
-    std::lock_guard<std::mutex> lock(g_mutex);
-    if (spriteFrame) {
-        reportOnce(name, "is not a known sprite frame");
-        return false;
+    const std::string key = (spriteFrame ? "frame:" : "file:") + name;
+    auto miss = missing().find(key);
+    const Uint32 now = SDL_GetTicks();
+    if (miss != missing().end()) {
+        if (now - miss->second < kRetryAfterMs)
+            return false;
+        missing().erase(miss);
     }
-    DecodedPicture* pic = decodeFile(name);
-    if (!pic)
-        return false;
-    out.owner = pic;
-    out.width = pic->width;
-    out.height = pic->height;
-    out.pixels = [pic] { return pic->rgba.data(); };
-    out.source = Rect(0, 0, static_cast<float>(pic->width), static_cast<float>(pic->height));
-    out.rotated = false;
-    out.size = Size(static_cast<float>(pic->width), static_cast<float>(pic->height));
-    return true;
+    if (spriteFrame) {
+        out = ImageSource::ofFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName(name));
+    } else {
+        TextureCache* cache = TextureCache::getInstance();
+        Texture2D* texture = cache->getTextureForKey(name);
+        if (!texture)
+            texture = cache->addImage(name);
+        out = ImageSource::ofTexture(texture);
+    }
+    if (!out) {
+        if (missing().size() > 4096)
+            missing().clear();
+        missing()[key] = now;
+    }
+    return static_cast<bool>(out);
 }
 
 } // namespace engine

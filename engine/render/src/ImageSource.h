@@ -1,30 +1,34 @@
 #pragma once
 // Private to the render module: what a picture name ("bg_talk_00.jpg", a sprite-frame
-// name) stands for when it is drawn: pixels owned by an engine object, the part of them
-// the picture uses, and its size in points.
-#include <functional>
+// name) stands for when it is drawn: a texture, the part of it the picture uses, and
+// where that part sits in the picture.
 #include <string>
 
-#include "engine/Ref.h"
 #include "engine/Types.h"
 
 namespace engine {
 
+class SpriteFrame;
+class Texture2D;
+
 struct ImageSource {
-    Ref* owner = nullptr; // keeps the pixels; the renderer caches its texture under it
-    int width = 0, height = 0;
-    std::function<const uint8_t*()> pixels; // width x height RGBA, decoded on demand
-    Rect source;                            // in texture pixels, origin top-left
-    bool rotated = false;                   // stored a quarter turn clockwise
-    Size size;                              // the picture's own size in points
-    explicit operator bool() const { return owner != nullptr && width > 0 && height > 0; }
+    Texture2D* texture = nullptr;
+    Rect source;          // in texture pixels, origin top-left (as stored: turned if rotated)
+    bool rotated = false; // stored a quarter turn clockwise
+    Size size;            // the picture's own (untrimmed) size in points
+    Rect trim;            // the stored part within the picture, points, origin bottom-left
+    explicit operator bool() const { return texture != nullptr; }
+
+    /// The whole of a texture.
+    static ImageSource ofTexture(Texture2D* texture);
+    /// A sprite frame, trimmed or turned as the frame says.
+    static ImageSource ofFrame(SpriteFrame* frame);
 };
 
 class ImageLibrary final {
 public:
-    /// Resolves a picture file (through the search paths) or, with `spriteFrame`, a frame
-    /// name. False (logged once per name) when there is no such picture or it cannot be
-    /// decoded.
+    /// Resolves a picture file (through the texture cache) or, with `spriteFrame`, a frame
+    /// name (through the sprite-frame cache). False when there is none (the caches log).
     static bool find(const std::string& name, bool spriteFrame, ImageSource& out);
 };
 

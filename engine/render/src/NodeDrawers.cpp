@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <vector>
 
 #include "ImageSource.h"
 #include "SdlSupport.h"
@@ -10,28 +11,27 @@
 #include "engine/Node.h"
 #include "engine/Renderer.h"
 
-// The node kinds come from other modules of the engine; each is drawn once it is there.
-#if __has_include("engine/Label.h")
-#include "engine/Label.h"
-#define ENGINE_RENDER_HAS_LABEL 1
-#endif
-#if __has_include("engine/ParticleSystem.h")
-#include "engine/ParticleSystem.h"
-#define ENGINE_RENDER_HAS_PARTICLES 1
-#endif
-#if __has_include("engine/Widget.h")
 #include "engine/Button.h"
+#include "engine/Image.h"
 #include "engine/ImageView.h"
+#include "engine/Label.h"
 #include "engine/Layout.h"
+#include "engine/ParticleSystem.h"
+#include "engine/SpriteFrame.h"
 #include "engine/Text.h"
+#include "engine/Texture2D.h"
 #include "engine/Widget.h"
-#define ENGINE_RENDER_HAS_UI 1
+
+// Sprites come with the engine's 2-D module; they are drawn as soon as it provides them.
+#if __has_include("engine/Sprite.h")
+#include "engine/Sprite.h"
+#define ENGINE_RENDER_HAS_SPRITE 1
 #endif
 
 namespace engine {
 namespace {
 
-[[maybe_unused]] bool nameSaysBold(const std::string& font) {
+bool nameSaysBold(const std::string& font) {
     std::string lower(font);
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -39,17 +39,17 @@ namespace {
            lower.find("black") != std::string::npos;
 }
 
-[[maybe_unused]] uint8_t mul(uint8_t a, uint8_t b) {
+uint8_t mul(uint8_t a, uint8_t b) {
     return static_cast<uint8_t>((a * b + 127) / 255);
 }
 
-[[maybe_unused]] Color3B tint(const Color4B& color, const Color3B& by) {
+Color3B tint(const Color4B& color, const Color3B& by) {
     return Color3B(mul(color.r, by.r), mul(color.g, by.g), mul(color.b, by.b));
 }
 
 // Cap insets are the middle part of the picture in its points (origin top-left); none
 // given means thirds.
-[[maybe_unused]] Canvas::Margins marginsFor(const ImageSource& img, const Rect& insets) {
+Canvas::Margins marginsFor(const ImageSource& img, const Rect& insets) {
     const float kx = img.size.width > 0 ? img.source.size.width / img.size.width : 1;
     const float ky = img.size.height > 0 ? img.source.size.height / img.size.height : 1;
     Canvas::Margins m;
@@ -66,24 +66,29 @@ namespace {
 }
 
 // A picture drawn over `box` (node space), whole or in nine slices.
-[[maybe_unused]] void drawPicture(Renderer& r, Canvas& canvas, const DrawState& state,
-                                  const ImageSource& img, const Rect& box, bool scale9,
-                                  const Rect& insets, const Color4B& modulate,
-                                  bool greyed = false) {
-    SDL_Texture* tex = r.textureFor(img.owner, img.width, img.height, img.pixels, greyed);
+void drawPicture(Renderer& r, Canvas& canvas, const DrawState& state, const ImageSource& img,
+                 const Rect& box, bool scale9, const Rect& insets, const Color4B& modulate,
+                 bool greyed = false) {
+    SDL_Texture* tex = r.textureFor(img.texture, greyed);
     if (!tex)
         return;
-    if (scale9 && !img.rotated)
-        canvas.drawNineSlice(tex, img.width, img.height, img.source, marginsFor(img, insets),
-                             state.toWindow, box, modulate);
-    else
-        canvas.drawTexture(tex, img.width, img.height, img.source, state.toWindow, box, modulate,
-                           img.rotated);
+    const int tw = img.texture->getPixelsWide(), th = img.texture->getPixelsHigh();
+    if (scale9 && !img.rotated) {
+        canvas.drawNineSlice(tex, tw, th, img.source, marginsFor(img, insets), state.toWindow, box,
+                             modulate);
+        return;
+    }
+    // A trimmed frame covers only its part of the picture, scaled with the box.
+    const float kx = img.size.width > 0 ? box.size.width / img.size.width : 1;
+    const float ky = img.size.height > 0 ? box.size.height / img.size.height : 1;
+    const Rect part(box.getMinX() + img.trim.getMinX() * kx,
+                    box.getMinY() + img.trim.getMinY() * ky, img.trim.size.width * kx,
+                    img.trim.size.height * ky);
+    canvas.drawTexture(tex, tw, th, img.source, state.toWindow, part, modulate, img.rotated);
 }
 
-[[maybe_unused]] void drawLabelText(Renderer& r, Canvas& canvas, const DrawState& state,
-                                    const std::string& text, FontLibrary::TextStyle style,
-                                    const Color4B& textColor, const Size& box) {
+void drawLabelText(Renderer& r, Canvas& canvas, const DrawState& state, const std::string& text,
+                   FontLibrary::TextStyle style, const Color4B& textColor, const Size& box) {
     DrawState s = state;
     // The glyph colour, tinted by the node colour; its alpha joins the cascaded opacity.
     style.color = tint(textColor, state.color);
@@ -92,7 +97,6 @@ namespace {
     r.drawText(canvas, s, text, style, box);
 }
 
-#ifdef ENGINE_RENDER_HAS_LABEL
 bool drawLabel(Renderer& r, Canvas& canvas, Label* label, const DrawState& state) {
     FontLibrary::TextStyle style;
     style.fontSize = label->getFontSize();
@@ -107,61 +111,97 @@ bool drawLabel(Renderer& r, Canvas& canvas, Label* label, const DrawState& state
                   label->getContentSize());
     return true;
 }
-#endif
 
-#ifdef ENGINE_RENDER_HAS_PARTICLES
 // A soft round dot, the stand-in look of a particle without a picture of its own.
-class SoftDot final : public Ref {
-public:
-    static SoftDot* get() {
-        static SoftDot* dot = new SoftDot(); // lives for the process
-        return dot;
-    }
-    static constexpr int kSize = 32;
-    uint8_t rgba[kSize * kSize * 4];
-
-private:
-    SoftDot() {
-        const float c = (kSize - 1) / 2.0f;
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x) {
-                float d = std::sqrt((x - c) * (x - c) + (y - c) * (y - c)) / c;
-                float a = std::clamp(1.0f - d, 0.0f, 1.0f);
-                uint8_t* p = &rgba[(y * kSize + x) * 4];
+Texture2D* softDot() {
+    static Texture2D* dot = [] {
+        const int n = 32;
+        std::vector<uint8_t> rgba(static_cast<size_t>(n) * n * 4);
+        const float c = (n - 1) / 2.0f;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const float d = std::sqrt((x - c) * (x - c) + (y - c) * (y - c)) / c;
+                const float a = std::clamp(1.0f - d, 0.0f, 1.0f);
+                uint8_t* p = &rgba[(static_cast<size_t>(y) * n + x) * 4];
                 p[0] = p[1] = p[2] = 255;
                 p[3] = static_cast<uint8_t>(std::lround(255 * std::sqrt(a)));
             }
-    }
-};
+        RefPtr<Image> image(new Image());
+        image->release();
+        image->initWithRawData(rgba.data(), n, n);
+        auto* texture = new Texture2D(); // lives for the process
+        texture->initWithImage(image.get());
+        return texture;
+    }();
+    return dot;
+}
 
 bool drawParticles(Renderer& r, Canvas& canvas, ParticleSystem* ps, const DrawState& state) {
     ImageSource img;
-    if (!ImageLibrary::find(ps->getImage(), false, img)) {
-        SoftDot* dot = SoftDot::get();
-        img.owner = dot;
-        img.width = img.height = SoftDot::kSize;
-        img.pixels = [dot] { return dot->rgba; };
-        img.source = Rect(0, 0, SoftDot::kSize, SoftDot::kSize);
-        img.size = Size(24, 24);
+    Size size;
+    if (!ps->getImage().empty() && ImageLibrary::find(ps->getImage(), false, img)) {
+        size = img.size;
+    } else {
+        img = ImageSource::ofTexture(softDot());
+        size = Size(24, 24);
     }
-    SDL_Texture* tex = r.textureFor(img.owner, img.width, img.height, img.pixels);
+    SDL_Texture* tex = r.textureFor(img.texture);
     if (!tex)
         return true;
-    const float w = img.size.width, h = img.size.height;
+    const int tw = img.texture->getPixelsWide(), th = img.texture->getPixelsHigh();
     for (const auto& p : ps->getParticles()) {
         // Particles fade out over their life.
         const float left = p.life > 0 ? std::clamp(1.0f - p.age / p.life, 0.0f, 1.0f) : 0.0f;
         const Color3B c = tint(p.color, state.color);
-        const uint8_t a = mul(mul(p.color.a, state.opacity), static_cast<uint8_t>(255 * left));
-        canvas.drawTexture(tex, img.width, img.height, img.source, state.toWindow,
-                           Rect(p.position.x - w / 2, p.position.y - h / 2, w, h), Color4B(c, a),
-                           img.rotated);
+        const uint8_t a =
+            mul(mul(p.color.a, state.opacity), static_cast<uint8_t>(std::lround(255 * left)));
+        canvas.drawTexture(tex, tw, th, img.source, state.toWindow,
+                           Rect(p.position.x - size.width / 2, p.position.y - size.height / 2,
+                                size.width, size.height),
+                           Color4B(c, a), img.rotated);
     }
+    return true;
+}
+
+#ifdef ENGINE_RENDER_HAS_SPRITE
+bool drawSprite(Renderer& r, Canvas& canvas, Sprite* sprite, const DrawState& state) {
+    ImageSource img;
+    if (SpriteFrame* frame = sprite->getSpriteFrame()) {
+        img = ImageSource::ofFrame(frame);
+    } else if (Texture2D* texture = sprite->getTexture()) {
+        img = ImageSource::ofTexture(texture);
+        const Rect& rect = sprite->getTextureRect();
+        if (rect.size.width > 0 && rect.size.height > 0) {
+            img.rotated = sprite->isTextureRectRotated();
+            img.source =
+                img.rotated ? Rect(rect.origin, Size(rect.size.height, rect.size.width)) : rect;
+            img.size = rect.size;
+            img.trim = Rect(0, 0, rect.size.width, rect.size.height);
+        }
+    }
+    if (!img)
+        return true;
+    const Size cs = sprite->getContentSize();
+    DrawState s = state;
+    // Flipping mirrors the picture within the sprite's box.
+    if (sprite->isFlippedX() || sprite->isFlippedY()) {
+        AffineTransform flip;
+        if (sprite->isFlippedX()) {
+            flip.a = -1;
+            flip.tx = cs.width;
+        }
+        if (sprite->isFlippedY()) {
+            flip.d = -1;
+            flip.ty = cs.height;
+        }
+        s.toWindow = state.toWindow.concat(flip);
+    }
+    drawPicture(r, canvas, s, img, Rect(0, 0, cs.width, cs.height), false, Rect(),
+                state.modulate());
     return true;
 }
 #endif
 
-#ifdef ENGINE_RENDER_HAS_UI
 bool isFrame(ui::Widget::kTextureResType type) {
     return type == ui::Widget::kTextureResType::kPlist;
 }
@@ -193,7 +233,7 @@ bool drawButton(Renderer& r, Canvas& canvas, ui::Button* button, const DrawState
         const Color3B& tc = button->getTitleColor();
         Color4B titleColor(tc, 255);
         if (look == ui::Button::kLook::kDisabled)
-            titleColor = Color4B(mul(tc.r, 190), mul(tc.g, 190), mul(tc.b, 190), 200);
+            titleColor = Color4B(mul(tc.r, 235), mul(tc.g, 235), mul(tc.b, 235), 230);
         DrawState plain = state;
         plain.color = Color3B::WHITE; // the title has its own colour
         drawLabelText(r, canvas, plain, button->getTitleText(), style, titleColor, cs);
@@ -242,12 +282,14 @@ bool drawLayout(Renderer& r, Canvas& canvas, ui::Layout* layout, const DrawState
                     layout->getBackGroundImageCapInsets(), state.modulate());
     return true;
 }
-#endif
 
 } // namespace
 
 bool NodeDrawers::draw(Renderer& renderer, Canvas& canvas, Node* node, const DrawState& state) {
-#ifdef ENGINE_RENDER_HAS_UI
+#ifdef ENGINE_RENDER_HAS_SPRITE
+    if (auto* sprite = dynamic_cast<Sprite*>(node))
+        return drawSprite(renderer, canvas, sprite, state);
+#endif
     if (auto* button = dynamic_cast<ui::Button*>(node))
         return drawButton(renderer, canvas, button, state);
     if (auto* text = dynamic_cast<ui::Text*>(node))
@@ -256,23 +298,16 @@ bool NodeDrawers::draw(Renderer& renderer, Canvas& canvas, Node* node, const Dra
         return drawImageView(renderer, canvas, image, state);
     if (auto* layout = dynamic_cast<ui::Layout*>(node))
         return drawLayout(renderer, canvas, layout, state);
-#endif
-#ifdef ENGINE_RENDER_HAS_LABEL
     if (auto* label = dynamic_cast<Label*>(node))
         return drawLabel(renderer, canvas, label, state);
-#endif
-#ifdef ENGINE_RENDER_HAS_PARTICLES
     if (auto* particles = dynamic_cast<ParticleSystem*>(node))
         return drawParticles(renderer, canvas, particles, state);
-#endif
     return false;
 }
 
 bool NodeDrawers::clipsChildren(Node* node) {
-#ifdef ENGINE_RENDER_HAS_UI
     if (auto* widget = dynamic_cast<ui::Widget*>(node))
         return widget->isClippingEnabled();
-#endif
     return false;
 }
 
@@ -281,13 +316,8 @@ void NodeDrawers::installMeasurers() {
                       float maxWidth) {
         return FontLibrary::getInstance()->measure(text, size, maxWidth, nameSaysBold(font));
     };
-#ifdef ENGINE_RENDER_HAS_LABEL
     Label::setTextMeasurer(measure);
-#endif
-#ifdef ENGINE_RENDER_HAS_UI
     ui::Text::setTextMeasurer(measure);
-#endif
-    (void)measure;
 }
 
 } // namespace engine

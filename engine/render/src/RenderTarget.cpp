@@ -1,9 +1,5 @@
 #include "engine/RenderTarget.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cstdio>
-
 #include "SdlSupport.h"
 #include "engine/Log.h"
 
@@ -13,19 +9,6 @@ struct RenderTarget::Impl {
     sdl::SurfacePtr surface;
     sdl::RendererPtr renderer;
 };
-
-namespace {
-std::string lowerExtension(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    auto dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return "";
-    std::string ext = path.substr(dot + 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return ext;
-}
-} // namespace
 
 RenderTarget::RenderTarget(int width, int height) : _impl(new Impl) {
     if (width <= 0 || height <= 0) {
@@ -91,54 +74,10 @@ Color4B RenderTarget::readPixel(int x, int y) const {
 }
 
 bool RenderTarget::saveToFile(const std::string& path, int jpegQuality) const {
-    std::string ext = lowerExtension(path);
-    if (ext == "png")
-        return savePNG(path);
-    if (ext == "jpg" || ext == "jpeg")
-        return saveJPEG(path, jpegQuality);
-    logError("render: cannot save \"%s\": the name must end in .png, .jpg or .jpeg", path.c_str());
-    return false;
-}
-
-namespace {
-// Writes through a temporary name beside the final one, then renames it into place.
-template <typename Save> bool saveAtomically(const std::string& path, Save save) {
-    const std::string tmp = path + ".part";
-    if (save(tmp.c_str()) != 0) {
-        logError("render: saving \"%s\" failed: %s", path.c_str(), IMG_GetError());
-        std::remove(tmp.c_str());
-        return false;
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        logError("render: cannot move the picture into \"%s\"", path.c_str());
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
-}
-} // namespace
-
-bool RenderTarget::savePNG(const std::string& path) const {
-    if (!isValid()) {
-        logError("render: nothing to save into \"%s\" (no picture)", path.c_str());
-        return false;
-    }
-    sdl::ensureImage();
+    if (!isValid())
+        return sdl::saveSurface(nullptr, path);
     SDL_RenderFlush(_impl->renderer.get());
-    SDL_Surface* s = _impl->surface.get();
-    return saveAtomically(path, [s](const char* p) { return IMG_SavePNG(s, p); });
-}
-
-bool RenderTarget::saveJPEG(const std::string& path, int quality) const {
-    if (!isValid()) {
-        logError("render: nothing to save into \"%s\" (no picture)", path.c_str());
-        return false;
-    }
-    sdl::ensureImage();
-    SDL_RenderFlush(_impl->renderer.get());
-    quality = std::clamp(quality, 1, 100);
-    SDL_Surface* s = _impl->surface.get();
-    return saveAtomically(path, [s, quality](const char* p) { return IMG_SaveJPG(s, p, quality); });
+    return sdl::saveSurface(_impl->surface.get(), path, jpegQuality);
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/Renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -15,6 +16,7 @@
 #include "engine/Node.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/Texture2D.h"
 
 namespace engine {
 namespace {
@@ -41,19 +43,23 @@ struct Renderer::Impl {
         unsigned long lastUsed = 0;
     };
     std::unordered_map<std::string, TextEntry> texts;
+    // A texture is known by its address while the token in its renderer slot lives: the
+    // token dies with the texture or when its picture changes, so a stale entry can never
+    // be mistaken for a new texture at the same address.
     struct PictureEntry {
-        RefPtr<Ref> owner;
+        std::weak_ptr<void> token;
+        unsigned version = 0;
         sdl::TexturePtr texture;
         unsigned long lastUsed = 0;
     };
-    std::map<std::pair<const Ref*, bool>, PictureEntry> pictures;
+    std::map<std::pair<const Texture2D*, bool>, PictureEntry> pictures;
     unsigned long frame = 0;
+    double statSince = 0, fps = 0;
+    unsigned statFrames = 0;
 
     void evict() {
         for (auto it = pictures.begin(); it != pictures.end();) {
-            // Only this cache still holds the owner: nothing can draw it again soon.
-            if (it->second.owner->getReferenceCount() == 1 &&
-                frame - it->second.lastUsed > kEvictAfterFrames)
+            if (it->second.token.expired() || frame - it->second.lastUsed > kEvictAfterFrames)
                 it = pictures.erase(it);
             else
                 ++it;
@@ -128,6 +134,34 @@ void Renderer::drawFrame(Director* director) {
     if (!_renderer || !director)
         return;
     drawScene(director->getRunningScene(), director->getOpenGLView());
+    if (director->isDisplayStats())
+        drawStats(director);
+}
+
+void Renderer::drawStats(Director* director) {
+    // Frames per second over the last half second, and the quads of this frame.
+    const double now = static_cast<double>(SDL_GetPerformanceCounter()) /
+                       static_cast<double>(SDL_GetPerformanceFrequency());
+    ++_impl->statFrames;
+    if (_impl->statSince == 0)
+        _impl->statSince = now;
+    if (now - _impl->statSince >= 0.5) {
+        _impl->fps = _impl->statFrames / (now - _impl->statSince);
+        _impl->statFrames = 0;
+        _impl->statSince = now;
+    }
+    char line[64];
+    std::snprintf(line, sizeof line, "%.1f fps  %u quads", _impl->fps, _lastQuads);
+    Canvas canvas(_renderer, getOutputWidth(), getOutputHeight());
+    FontLibrary::TextStyle style;
+    style.fontSize = 16;
+    DrawState state;
+    state.toWindow.d = -1;
+    state.toWindow.ty = static_cast<float>(getOutputHeight());
+    const Size size = FontLibrary::getInstance()->measure(line, 16, 0);
+    canvas.fillRect(state.toWindow, Rect(0, 0, size.width + 8, size.height), Color4B(0, 0, 0, 160));
+    state.toWindow.tx = 4;
+    drawText(canvas, state, line, style, size);
 }
 
 void Renderer::drawScene(Scene* scene, const GLView* view) {
@@ -197,32 +231,41 @@ void Renderer::drawNode(Canvas& canvas, Node* node, const DrawState& state) {
     NodeDrawers::draw(*this, canvas, node, state);
 }
 
-SDL_Texture* Renderer::textureFor(Ref* owner, int width, int height,
-                                  const std::function<const uint8_t*()>& pixels, bool greyed) {
-    if (!_renderer || !owner || width <= 0 || height <= 0)
+SDL_Texture* Renderer::textureFor(Texture2D* texture, bool greyed) {
+    if (!_renderer || !texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0)
         return nullptr;
-    const auto key = std::make_pair(static_cast<const Ref*>(owner), greyed);
+    if (!texture->getRendererData())
+        texture->setRendererData(std::make_shared<int>(0));
+    const std::shared_ptr<void>& token = texture->getRendererData();
+    const auto key = std::make_pair(static_cast<const Texture2D*>(texture), greyed);
     auto it = _impl->pictures.find(key);
     if (it != _impl->pictures.end()) {
-        it->second.lastUsed = _impl->frame;
-        return it->second.texture.get();
+        Impl::PictureEntry& e = it->second;
+        if (!e.token.expired() && e.token.lock() == token && e.version == texture->getVersion()) {
+            e.lastUsed = _impl->frame;
+            return e.texture.get();
+        }
+        _impl->pictures.erase(it);
     }
-    const uint8_t* rgba = pixels ? pixels() : nullptr;
+    const int width = texture->getPixelsWide(), height = texture->getPixelsHigh();
+    const std::vector<uint8_t>& pixels = texture->getPixels();
     Impl::PictureEntry entry;
-    entry.owner = owner;
+    entry.token = token;
+    entry.version = texture->getVersion();
     entry.lastUsed = _impl->frame;
-    if (rgba) {
+    const size_t bytes = static_cast<size_t>(width) * height * 4;
+    if (pixels.size() >= bytes) {
         entry.texture.reset(SDL_CreateTexture(_renderer, sdl::kPixelFormat,
                                               SDL_TEXTUREACCESS_STATIC, width, height));
         if (entry.texture) {
-            const size_t bytes = static_cast<size_t>(width) * height * 4;
+            const uint8_t* rgba = pixels.data();
             std::vector<uint8_t> grey;
             if (greyed) {
                 // Luminance, lifted and compressed: reads as "not available" on any colour.
                 grey.assign(rgba, rgba + bytes);
                 for (size_t i = 0; i < bytes; i += 4) {
                     const int lum = (299 * grey[i] + 587 * grey[i + 1] + 114 * grey[i + 2]) / 1000;
-                    const uint8_t g = static_cast<uint8_t>(90 + lum * 6 / 10);
+                    const uint8_t g = static_cast<uint8_t>(70 + lum / 2);
                     grey[i] = grey[i + 1] = grey[i + 2] = g;
                 }
                 rgba = grey.data();
@@ -238,19 +281,22 @@ SDL_Texture* Renderer::textureFor(Ref* owner, int width, int height,
             logError("render: texture %d x %d: %s", width, height, SDL_GetError());
         }
     }
-    // A picture without pixels is remembered too, so it is not decoded again every frame.
-    SDL_Texture* texture = entry.texture.get();
+    // A texture without pixels is remembered too, so it is not tried again every frame.
+    SDL_Texture* made = entry.texture.get();
     _impl->pictures.emplace(key, std::move(entry));
-    return texture;
+    return made;
 }
 
 void Renderer::drawText(Canvas& canvas, const DrawState& state, const std::string& text,
                         const FontLibrary::TextStyle& style, const Size& box) {
     if (text.empty() || state.opacity == 0)
         return;
-    const float scale = state.pixelScale();
-    if (scale <= 0)
+    // Rasterised at the size seen, in steps of 1/16: a label that is scaling (a popup
+    // coming in) reuses a few pictures instead of making one per frame.
+    const float seen = state.pixelScale();
+    if (seen <= 0.01f)
         return;
+    const float scale = std::max(1.0f, std::round(seen * 16.0f)) / 16.0f;
     const bool outlined = style.outlineSize > 0;
     // Plain text is cached white and tinted when drawn; outlined text keeps its colours.
     char head[192];

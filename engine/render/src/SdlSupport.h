@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include <memory>
+#include <string>
 
 namespace engine {
 namespace sdl {
@@ -36,6 +37,10 @@ using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
 bool ensureTtf();
 /// SDL_image with PNG and JPEG support, initialised once; false when it fails.
 bool ensureImage();
+/// Saves a surface as PNG (".png") or JPEG (".jpg", ".jpeg", any case), through a
+/// temporary name beside the final one. False (logged) on failure.
+bool saveSurface(SDL_Surface* surface, const std::string& path, int jpegQuality = 90);
+
 /// The pixel format every surface and texture of the module uses.
 constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
 

@@ -194,6 +194,24 @@ void WindowBackend::present(Director* director) {
     _frameDrawn = false;
 }
 
+bool WindowBackend::saveScreenshot(Director* director, const std::string& path) {
+    if (!_impl->drawer) {
+        logError("render: no window to take a screenshot of");
+        return false;
+    }
+    SDL_Renderer* r = _impl->renderer.get();
+    _impl->drawer->drawFrame(director);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    sdl::SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, sdl::kPixelFormat));
+    if (!shot ||
+        SDL_RenderReadPixels(r, nullptr, sdl::kPixelFormat, shot->pixels, shot->pitch) != 0) {
+        logError("render: reading the window back failed: %s", SDL_GetError());
+        return false;
+    }
+    return sdl::saveSurface(shot.get(), path);
+}
+
 bool WindowBackend::runFrame(Director* director, float dt) {
     if (!pollEvents(director))
         return false;

@@ -34,8 +34,6 @@ public:
     /// is written beside its final name and renamed into place, so a reader never sees a
     /// half-written picture. False (logged) on failure.
     bool saveToFile(const std::string& path, int jpegQuality = 90) const;
-    bool savePNG(const std::string& path) const;
-    bool saveJPEG(const std::string& path, int quality = 90) const;
 
     /// The renderer that draws into this picture (owned by the target).
     SDL_Renderer* getSdlRenderer() const;

@@ -25,7 +25,7 @@ namespace engine {
 class Director;
 class GLView;
 class Node;
-class Ref;
+class Texture2D;
 class Scene;
 
 class Renderer final {
@@ -58,13 +58,11 @@ public:
     void drawText(Canvas& canvas, const DrawState& state, const std::string& text,
                   const FontLibrary::TextStyle& style, const Size& box);
 
-    /// This renderer's texture for a picture owned by `owner` (kept alive while cached):
-    /// on first use made from `pixels()` (width x height RGBA, top row first, straight
-    /// alpha). `greyed` gives the washed-out grey look of disabled controls. Null when
-    /// there are no pixels. A cached texture whose owner nobody else holds is dropped
-    /// after a few seconds unused.
-    SDL_Texture* textureFor(Ref* owner, int width, int height,
-                            const std::function<const uint8_t*()>& pixels, bool greyed = false);
+    /// This renderer's texture of an engine texture, made from its pixels on first use
+    /// (and again when the picture changes); `greyed` gives the washed-out grey look of
+    /// disabled controls. Null when the texture has no pixels. Textures unused for a few
+    /// seconds are dropped and made again when needed.
+    SDL_Texture* textureFor(Texture2D* texture, bool greyed = false);
 
     /// Quads drawn in the last frame.
     unsigned getLastQuadCount() const { return _lastQuads; }
@@ -78,6 +76,7 @@ private:
     void visit(Canvas& canvas, Node* node, const AffineTransform& parent, float parentOpacity);
     void drawNode(Canvas& canvas, Node* node, const DrawState& state);
     bool clipsChildren(Node* node) const;
+    void drawStats(Director* director);
 
     std::unique_ptr<Impl> _impl;
     SDL_Renderer* _renderer;

@@ -52,6 +52,10 @@ public:
     /// Ends run() after the current frame, as closing the window does.
     void requestClose();
 
+    /// Draws what the director shows now into the window and saves that picture (PNG or
+    /// JPEG by the name, as RenderTarget::saveToFile). False (logged) on failure.
+    bool saveScreenshot(Director* director, const std::string& path);
+
     bool isInBackground() const { return _background; }
     bool isClosed() const { return _closed; }
     void enterBackground(Director* director);
