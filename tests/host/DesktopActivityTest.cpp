@@ -10,6 +10,7 @@
 #include <NativeExt/NotificationNativeBridge.h>
 #include <NativeExt/ShareNativeBridge.h>
 #include <engine/Clock.h>
+#include <engine/JniHelper.h>
 #include <engine/Json.h>
 #include <moravi/BuildSettings.h>
 
@@ -533,4 +534,41 @@ TEST_F(DesktopActivityTest, UnregisteredActivityGivesNeutralResults) {
     EXPECT_EQ(NativeExt::CommonNativeBridge::getAppVersion(), "");
     EXPECT_FALSE(NativeExt::CommonNativeBridge::isInstalledApp("x"));
     NativeExt::CommonNativeBridge::launchBrowser("https://example.com/");
+}
+
+TEST_F(DesktopActivityTest, RegistersEveryMethodTheBridgesCall) {
+    const std::pair<const char*, const char*> methods[] = {
+        {"showAdstirVideo", "()V"},
+        {"showImobileNative", "()V"},
+        {"hideImobileNative", "()V"},
+        {"onLaunchBrowser", "(Ljava/lang/String;)V"},
+        {"initTextField", "(FFFFLjava/lang/String;)V"},
+        {"setTextFieldVisible", "(Z)V"},
+        {"setTextFieldString", "(Ljava/lang/String;)V"},
+        {"getTextFieldString", "()Ljava/lang/String;"},
+        {"deleteKeyboard", "()V"},
+        {"isInstalledApp", "(Ljava/lang/String;)Z"},
+        {"sendEvent", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"},
+        {"showMsg", "(Ljava/lang/String;)V"},
+        {"getVerString", "()Ljava/lang/String;"},
+        {"presentRanking", "(Ljava/lang/String;)V"},
+        {"sendRanking", "(Ljava/lang/String;J)V"},
+        {"getRankingList", "()V"},
+        {"onInitNotification", "()V"},
+        {"onRegisterNotificationOnce", "(FLjava/lang/String;I)V"},
+        {"onCancelAll", "(I)V"},
+        {"onShareFacebook", "(Ljava/lang/String;Ljava/lang/String;)V"},
+        {"onShareTwitter", "(Ljava/lang/String;Ljava/lang/String;)V"},
+        {"onSaveImageToPhotos", "(Ljava/lang/String;)V"},
+    };
+    start();
+    for (const auto& [name, signature] : methods)
+        EXPECT_TRUE(
+            engine::JniHelper::hasStaticMethod(DesktopActivity::kActivityClass, name, signature))
+            << name << signature;
+    activity.reset();
+    for (const auto& [name, signature] : methods)
+        EXPECT_FALSE(
+            engine::JniHelper::hasStaticMethod(DesktopActivity::kActivityClass, name, signature))
+            << name << signature;
 }
