@@ -9,7 +9,7 @@
 # art/svg/ mirrors the output tree: art/svg/<path>.png.svg becomes <OUT_DIR>/<path>.png and
 # art/svg/<path>.jpg.svg becomes <OUT_DIR>/<path>.jpg. art/svg/_frames/ holds frames that
 # only go into sprite-sheet textures. art/sheets.txt lists the sheets (texture, property
-# list, frames); the property-list format is in docs/sprite-sheet-format.md. Thumbnails of
+# list, frames); the frame-list format is in docs/sprite-sheet-format.md. Thumbnails of
 # the talk backgrounds (csb/material/bg_talk_thumb/) are cut from the rendered backgrounds.
 # The output depends only on the sources and the tool versions: no dates, no randomness.
 set -euo pipefail
@@ -63,9 +63,9 @@ export -f pack_png pack_jpg render_one
     xargs -P "$JOBS" -I{} bash -c 'render_one "$1"' _ {}
 
 # 2. sprite sheets
-write_plist() { # plist texture-name w h frame-w frame-h names...
-    local plist="$1" tex="$2" tw="$3" th="$4" fw="$5" fh="$6" x=0 name
-    shift 6
+write_plist() { # plist texture-name frame-w frame-h names...
+    local plist="$1" tex="$2" fw="$3" fh="$4" x=0 name
+    shift 4
     {
         echo '<?xml version="1.0" encoding="UTF-8"?>'
         echo '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">'
@@ -81,9 +81,7 @@ write_plist() { # plist texture-name w h frame-w frame-h names...
         echo '    </dict>'
         echo '    <key>metadata</key>'
         echo '    <dict>'
-        echo '        <key>format</key><integer>1</integer>'
         echo "        <key>textureFileName</key><string>$tex</string>"
-        echo "        <key>size</key><dict><key>w</key><integer>$tw</integer><key>h</key><integer>$th</integer></dict>"
         echo '    </dict>'
         echo '</dict>'
         echo '</plist>'
@@ -108,7 +106,7 @@ while read -r texture plist frames; do
     pack_png "$sheet" "$OUT/$texture"
     if [[ "$plist" != "-" ]]; then
         mkdir -p "$(dirname "$OUT/$plist")"
-        write_plist "$OUT/$plist" "$(basename "$texture")" $((fw * ${#names[@]})) "$fh" "$fw" "$fh" "${names[@]}"
+        write_plist "$OUT/$plist" "$(basename "$texture")" "$fw" "$fh" "${names[@]}"
     fi
 done <"$ART/sheets.txt"
 
