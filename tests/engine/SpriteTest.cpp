@@ -3,6 +3,7 @@
 // and a timeline switching a sprite's picture.
 #include <engine/FileUtils.h>
 #include <engine/Image.h>
+#include <engine/ImageView.h>
 #include <engine/LayoutLoader.h>
 #include <engine/Sprite.h>
 #include <engine/SpriteFrame.h>
@@ -167,6 +168,35 @@ TEST_F(SpriteTest, LayoutSpritesAndTimelineImages) {
     step(5);
     EXPECT_EQ(body->getImageName(), "images/body_1.png");
     EXPECT_EQ(body->getContentSize(), Size(24, 14));
+}
+
+TEST_F(SpriteTest, TimelineImageKeysReachImageViews) {
+    auto data = std::make_shared<Timeline::Data>();
+    data->file = "icons.csb";
+    data->duration = 10;
+    Timeline::Track track;
+    track.node = "icon";
+    track.property = Timeline::kProperty::kImage;
+    Timeline::Key k0, k1;
+    k0.frame = 0;
+    k0.image = "images/body_0.png";
+    k1.frame = 4;
+    k1.image = "pictures/room.png";
+    track.keys = {k0, k1};
+    data->tracks.push_back(track);
+    Node* root = Node::create();
+    auto* icon = ui::ImageView::create();
+    icon->setName("icon");
+    root->addChild(icon);
+    scene()->addChild(root);
+    Timeline* t = Timeline::create(data);
+    root->runAction(t);
+    t->gotoFrameAndPause(0);
+    EXPECT_EQ(icon->getTextureName(), "images/body_0.png");
+    EXPECT_EQ(icon->getTextureResType(), ui::Widget::kTextureResType::kPlist);
+    t->gotoFrameAndPause(5);
+    EXPECT_EQ(icon->getTextureName(), "pictures/room.png");
+    EXPECT_EQ(icon->getTextureResType(), ui::Widget::kTextureResType::kLocal);
 }
 
 } // namespace

@@ -3,6 +3,12 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
+#include "engine/SpriteFrameCache.h"
+
+#if __has_include("engine/ImageView.h")
+#include "engine/ImageView.h"
+#define ENGINE_TIMELINE_HAS_UI 1
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -14,13 +20,27 @@ namespace {
 constexpr double kEpsilon = 1e-6;
 
 std::vector<Timeline::ImageSetter>& imageSetters() {
-    static std::vector<Timeline::ImageSetter> setters{[](Node* node, const std::string& image) {
-        auto* sprite = dynamic_cast<Sprite*>(node);
-        if (!sprite)
-            return false;
-        sprite->setImage(image);
-        return true;
-    }};
+    static std::vector<Timeline::ImageSetter> setters{
+        [](Node* node, const std::string& image) {
+            auto* sprite = dynamic_cast<Sprite*>(node);
+            if (!sprite)
+                return false;
+            sprite->setImage(image);
+            return true;
+        },
+#ifdef ENGINE_TIMELINE_HAS_UI
+        [](Node* node, const std::string& image) {
+            auto* view = dynamic_cast<ui::ImageView*>(node);
+            if (!view)
+                return false;
+            // A sprite-frame name if there is such a frame, else a picture file.
+            view->loadTexture(image, SpriteFrameCache::getInstance()->hasSpriteFrame(image)
+                                         ? ui::Widget::kTextureResType::kPlist
+                                         : ui::Widget::kTextureResType::kLocal);
+            return true;
+        },
+#endif
+    };
     return setters;
 }
 
