@@ -1,0 +1,59 @@
+#include "Element/Common/CsbUtil.h"
+
+#include <engine/LayoutLoader.h>
+#include <engine/Log.h>
+#include <engine/Node.h>
+#include <engine/Timeline.h>
+
+namespace CsbUtil {
+
+engine::Node* load(const std::string& file) {
+    return engine::LayoutLoader::createNode(file);
+}
+
+engine::Timeline* timeline(engine::Node* node, const std::string& file) {
+    if (!node)
+        return nullptr;
+    if (auto* running = dynamic_cast<engine::Timeline*>(node->getActionByTag(node->getTag())))
+        return running;
+    engine::Timeline* created = engine::LayoutLoader::createTimeline(file);
+    if (!created)
+        return nullptr;
+    created->setTag(node->getTag());
+    node->runAction(created);
+    return created;
+}
+
+bool play(engine::Node* node, const std::string& file, const std::string& animation, bool loop,
+          std::function<void()> onEnd) {
+    engine::Timeline* t = timeline(node, file);
+    if (!t || !t->IsAnimationInfoExists(animation)) {
+        engine::logError("%s: no animation \"%s\"", file.c_str(), animation.c_str());
+        return false;
+    }
+    if (onEnd) {
+        // The callback fires once per play: a one-shot animation clears it first, so a
+        // later animation does not run it again.
+        if (loop) {
+            t->setLastFrameCallFunc(std::move(onEnd));
+        } else {
+            t->setLastFrameCallFunc([t, onEnd] {
+                t->clearLastFrameCallFunc();
+                onEnd();
+            });
+        }
+    } else {
+        t->clearLastFrameCallFunc();
+    }
+    t->play(animation, loop);
+    return true;
+}
+
+bool isPlaying(engine::Node* node) {
+    if (!node)
+        return false;
+    auto* t = dynamic_cast<engine::Timeline*>(node->getActionByTag(node->getTag()));
+    return t && t->isPlaying();
+}
+
+} // namespace CsbUtil

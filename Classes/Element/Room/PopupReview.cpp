@@ -1,0 +1,83 @@
+#include "Element/Room/PopupReview.h"
+
+#include "Data/GameData.h"
+#include "Data/WordData.h"
+#include "Element/Common/CsbUtil.h"
+#include "NativeExt/CommonNativeBridge.h"
+
+#include <engine/Label.h>
+
+PopupReview* PopupReview::create() {
+    return engine::createAutoreleased<PopupReview>();
+}
+
+bool PopupReview::init() {
+    if (!engine::Node::init())
+        return false;
+    csb = CsbUtil::load(kCsb);
+    if (!csb)
+        return true;
+    setContentSize(csb->getContentSize());
+    addChild(csb);
+    setData();
+    return true;
+}
+
+void PopupReview::setData() {
+    engine::Node* base = csb ? csb->findNode("//popup_base") : nullptr;
+    auto* text = base ? dynamic_cast<engine::Label*>(base->getChildByName("text")) : nullptr;
+    if (text)
+        text->setString(WordData::getInstance()->getWord(17));
+}
+
+void PopupReview::show(Callback callback) {
+    if (!csb)
+        return;
+    initBtn();
+    CsbUtil::play(csb, kCsb, "popup_in", false, [this, callback] {
+        addBtnDefaultInfo(kReview, csb, "//btn_0");
+        addBtnDefaultInfo(kNotNow, csb, "//btn_1");
+        addBtnDefaultInfo(kNotReview, csb, "//btn_2");
+        registerBtnFuncEnded(kReview,
+                             [this](engine::Ref*, ButtonVane::TouchType) { pushReview(); });
+        registerBtnFuncEnded(kNotNow,
+                             [this](engine::Ref*, ButtonVane::TouchType) { pushNotNow(); });
+        registerBtnFuncEnded(kNotReview,
+                             [this](engine::Ref*, ButtonVane::TouchType) { pushNotReview(); });
+        CsbUtil::play(csb, kCsb, "popup_loop", true);
+        if (callback)
+            callback();
+    });
+    csb->setVisible(true);
+    setVisible(true);
+}
+
+void PopupReview::pushReview() {
+    GameData::getInstance()->setReviewStatus(GameData::kReviewed);
+    NativeExt::CommonNativeBridge::launchBrowser(
+        WordData::getInstance()->getWord(WordData::kReviewStore));
+    hide();
+}
+
+void PopupReview::pushNotReview() {
+    GameData::getInstance()->setReviewStatus(GameData::kDeclined);
+    hide();
+}
+
+void PopupReview::pushNotNow() {
+    hide();
+}
+
+void PopupReview::hide() {
+    if (!csb || hiding)
+        return;
+    hiding = true;
+    engine::RefPtr<PopupReview> keep(this);
+    CsbUtil::play(csb, kCsb, "popup_out", false, [this] {
+        engine::RefPtr<PopupReview> self(this);
+        clearButtons();
+        if (hideCB)
+            hideCB();
+        removeFromParent();
+    });
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The review popup offered after a chara release: review now (the store page opens),
+// not now, or never.
+#include <functional>
+
+#include <engine/Node.h>
+
+#include "Element/Button/ButtonVaneAdapter.h"
+
+class PopupReview : public engine::Node, public ButtonVaneAdapter<int> {
+public:
+    static constexpr const char* kCsb = "csb/zuno_UI/res/popup_rev.csb";
+    enum kBtnTag { kReview = 0, kNotNow = 1, kNotReview = 2 };
+    using Callback = std::function<void()>;
+
+    static PopupReview* create();
+    bool init() override;
+    /// The question text (word 17).
+    void setData();
+
+    /// Scales in; the buttons work once the animation has ended.
+    virtual void show(Callback callback);
+    virtual void hide();
+    virtual void pushReview();
+    virtual void pushNotNow();
+    virtual void pushNotReview();
+    virtual Callback getHideCB() const { return hideCB; }
+    virtual void setHideCB(Callback callback) { hideCB = std::move(callback); }
+
+    engine::Node* getCsb() const { return csb; }
+
+private:
+    engine::Node* csb = nullptr;
+    Callback hideCB;
+    bool hiding = false;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// The TV popup: watch a rewarded video (1) or not (0). The owner hides the popup and
+// starts the video.
+#include <functional>
+
+#include <engine/Node.h>
+
+#include "Element/Button/ButtonVaneAdapter.h"
+
+class PopupTv : public engine::Node, public ButtonVaneAdapter<int> {
+public:
+    static constexpr const char* kCsb = "csb/zuno_UI/res/popup_tv.csb";
+    enum kBtnTag { kWatch = 0, kCancel = 1 };
+    using ChoiceCallback = std::function<void(int)>;
+
+    static PopupTv* create();
+    bool init() override;
+
+    virtual void show(engine::Node* unused) {}
+    /// Scales in; the buttons work once the animation has ended.
+    virtual void show(ChoiceCallback callback);
+    virtual void hide(std::function<void()> callback);
+    virtual void pushWatch();
+    virtual void pushCancel();
+
+    engine::Node* getCsb() const { return csb; }
+
+private:
+    engine::Node* csb = nullptr;
+    ChoiceCallback choiceCB;
+};
