@@ -165,3 +165,18 @@ TEST(MasterPack, DocumentParseIsGuarded) {
     std::string error;
     EXPECT_FALSE(MasterDocument::parse(deep, doc, error));
 }
+
+TEST(MasterPack, SameContentGivesTheSameArchives) {
+    testing_support::TempDir first, second;
+    ASSERT_EQ(run(&MasterCommands::pack,
+                  {"--content", ContentFixture::sourceContentDir(), "--out", first.path()}),
+              0);
+    ASSERT_EQ(run(&MasterCommands::pack,
+                  {"--content", ContentFixture::sourceContentDir(), "--out", second.path()}),
+              0);
+    for (const auto& kind : MasterKind::all()) {
+        const std::string a = testing_support::readFile(first.path() + kind.archive);
+        EXPECT_FALSE(a.empty()) << kind.archive;
+        EXPECT_TRUE(a == testing_support::readFile(second.path() + kind.archive)) << kind.archive;
+    }
+}

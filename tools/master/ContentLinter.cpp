@@ -370,7 +370,14 @@ void ContentLinter::checkRoutes(const std::string& ownerName, const std::string&
             int64_t phase;
         };
         std::vector<Step> todo{{route, 0}};
+        // Stories are walked path by path (the phase depends on the path); a tree with
+        // very many paths is cut short rather than walked for ever.
+        size_t steps = 0;
         while (!todo.empty()) {
+            if (++steps > 200000) {
+                add(*owner, r, routeColumn, "the script has too many paths to check");
+                break;
+            }
             Step s = todo.back();
             todo.pop_back();
             auto it = lines.find(s.id);
