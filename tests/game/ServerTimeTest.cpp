@@ -8,6 +8,7 @@
 #include <engine/Director.h>
 #include <engine/GLView.h>
 #include <engine/HttpClient.h>
+#include <moravi/BuildSettings.h>
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -323,4 +324,20 @@ TEST_F(ServerTimeTest, KeptRequestIsReturnedAndAnsweredOnTheMainThread) {
     EXPECT_TRUE(onMain);
     kept->release();
     pumpUntil([&] { return server.answered() == 2; });
+}
+
+TEST_F(ServerTimeTest, WithoutAServerAddressTheQueryFailsWithALogLine) {
+    if (*moravi::settings::kTimeServer)
+        GTEST_SKIP() << "built with a server-time address";
+    testing_support::LogCapture log;
+    Answer answer = query("");
+    EXPECT_EQ(answer.calls, 1);
+    EXPECT_FALSE(answer.isSuccess);
+    EXPECT_EQ(answer.diff, 0);
+    EXPECT_TRUE(log.contains("no server address"));
+}
+
+TEST_F(ServerTimeTest, TrailingSlashOfTheAddressIsDropped) {
+    BVServerTimeUtil::setServerAddress("http://127.0.0.1:8080/");
+    EXPECT_EQ(BVServerTimeUtil::getTimeUrl(), "http://127.0.0.1:8080/api/time");
 }
