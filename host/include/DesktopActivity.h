@@ -86,6 +86,12 @@ public:
     void showAdstirVideo();
     void showImobileNative();
     void hideImobileNative();
+    /// The i-mobile SDK's spots: registered first, then shown by id.
+    void imobileRegisterSpot(const std::string& publisherId, const std::string& mediaId,
+                             const std::string& spotId, bool fullScreen);
+    void imobileShow(const std::string& spotId);
+    void imobileShowAt(const std::string& spotId, int adType, int horizontal, int vertical,
+                       bool sizeAdjust);
 
     void presentRanking(const std::string& rankingId);
     void sendRanking(const std::string& rankingId, int64_t score);
@@ -99,7 +105,11 @@ public:
     std::vector<Notification> getNotifications() const;
     bool isTextFieldVisible() const;
     bool isNativeAdVisible() const;
-    /// Every ad request seen ("showAdstirVideo", "showImobileNative", ...), in order.
+    /// The banner spot on screen, or "" when none is.
+    std::string getBannerSpot() const;
+    /// Every ad request seen, in order: "showAdstirVideo", "showImobileNative",
+    /// "hideImobileNative", "interstitial <spot>", "banner <spot>"; a refused one ends in
+    /// " refused".
     std::vector<std::string> getAdLog() const;
     /// Starts a simulated video load that reports 100 (or 101) through the ad callback.
     void loadVideo();
@@ -137,6 +147,8 @@ private:
     bool _textFieldVisible = false;
     bool _nativeAdVisible = false;
     bool _videoPlaying = false;
+    std::string _bannerSpot;
+    std::vector<std::pair<std::string, bool>> _spots; // registered (spot id, full screen)
     std::vector<std::string> _adLog;
     std::vector<Notification> _notifications;
     unsigned _nameCounter = 0;

@@ -188,6 +188,29 @@ void DesktopActivity::registerMethods() {
              hideImobileNative();
              return none;
          }},
+        {"imobileRegisterSpotInline", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+         [this, none](const Args& a) {
+             imobileRegisterSpot(textArg(a, 0), textArg(a, 1), textArg(a, 2), false);
+             return none;
+         }},
+        {"imobileRegisterSpotFullScreen",
+         "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+         [this, none](const Args& a) {
+             imobileRegisterSpot(textArg(a, 0), textArg(a, 1), textArg(a, 2), true);
+             return none;
+         }},
+        {"imobileShow", "(Ljava/lang/String;)V",
+         [this, none](const Args& a) {
+             imobileShow(textArg(a, 0));
+             return none;
+         }},
+        {"imobileShowAt", "(Ljava/lang/String;IIIZ)V",
+         [this, none](const Args& a) {
+             imobileShowAt(textArg(a, 0), static_cast<int>(integerArg(a, 1)),
+                           static_cast<int>(integerArg(a, 2)), static_cast<int>(integerArg(a, 3)),
+                           boolArg(a, 4));
+             return none;
+         }},
         {"onLaunchBrowser", "(Ljava/lang/String;)V",
          [this, none](const Args& a) {
              onLaunchBrowser(textArg(a, 0));
@@ -563,6 +586,54 @@ void DesktopActivity::hideImobileNative() {
     std::lock_guard<std::mutex> lock(_mutex);
     _nativeAdVisible = false;
     engine::log("ads: native ad hidden");
+}
+
+void DesktopActivity::imobileRegisterSpot(const std::string& publisherId,
+                                          const std::string& mediaId, const std::string& spotId,
+                                          bool fullScreen) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    for (auto it = _spots.begin(); it != _spots.end();)
+        it = it->first == spotId ? _spots.erase(it) : it + 1;
+    _spots.emplace_back(spotId, fullScreen);
+    engine::log("ads: %s spot %s registered (media %s)", fullScreen ? "interstitial" : "banner",
+                spotId.c_str(), mediaId.c_str());
+}
+
+void DesktopActivity::imobileShow(const std::string& spotId) {
+    bool known = false;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        for (const auto& [id, fullScreen] : _spots)
+            known = known || (id == spotId && fullScreen);
+    }
+    recordAd("interstitial " + spotId + (known ? "" : " refused"));
+    if (known)
+        engine::log("ads: interstitial %s shown", spotId.c_str());
+    else
+        engine::logError("ads: interstitial spot %s is not registered", spotId.c_str());
+}
+
+void DesktopActivity::imobileShowAt(const std::string& spotId, int adType, int horizontal,
+                                    int vertical, bool sizeAdjust) {
+    bool known = false;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        for (const auto& [id, fullScreen] : _spots)
+            known = known || (id == spotId && !fullScreen);
+        if (known)
+            _bannerSpot = spotId;
+    }
+    recordAd("banner " + spotId + (known ? "" : " refused"));
+    if (known)
+        engine::log("ads: banner %s shown (type %d, position %d/%d%s)", spotId.c_str(), adType,
+                    horizontal, vertical, sizeAdjust ? ", fitted" : "");
+    else
+        engine::logError("ads: banner spot %s is not registered", spotId.c_str());
+}
+
+std::string DesktopActivity::getBannerSpot() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _bannerSpot;
 }
 
 // --- ranking ---

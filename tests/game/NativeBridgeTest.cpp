@@ -1,5 +1,6 @@
 #include "NativeExt/AdNativeBridge.h"
 #include "NativeExt/CommonNativeBridge.h"
+#include "NativeExt/ImobileSdkAds.h"
 #include "NativeExt/LobiNativeBridge.h"
 #include "NativeExt/NotificationNativeBridge.h"
 #include "NativeExt/ShareNativeBridge.h"
@@ -107,6 +108,18 @@ const OutgoingCall kOutgoing[] = {
     {"ShareTwitterRun",
      [] { NativeExt::ShareNativeBridge::shareTwitterRun("つぶやき", "/data/screenshot.jpg"); },
      "onShareTwitter", "(Ljava/lang/String;Ljava/lang/String;)V", "つぶやき|/data/screenshot.jpg"},
+    {"RegisterBannerSpot",
+     [] { NativeExt::ImobileSdkAds::registerSpotInline("dev-publisher", "m1", "s-banner"); },
+     "imobileRegisterSpotInline", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+     "dev-publisher|m1|s-banner"},
+    {"RegisterInterstitialSpot",
+     [] { NativeExt::ImobileSdkAds::registerSpotFullScreen("dev-publisher", "m1", "s-full"); },
+     "imobileRegisterSpotFullScreen", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+     "dev-publisher|m1|s-full"},
+    {"ShowInterstitialSpot", [] { NativeExt::ImobileSdkAds::show("s-full"); }, "imobileShow",
+     "(Ljava/lang/String;)V", "s-full"},
+    {"ShowBannerSpotAtAPosition", [] { NativeExt::ImobileSdkAds::show("s-banner", 1, 1, 0, true); },
+     "imobileShowAt", "(Ljava/lang/String;IIIZ)V", "s-banner|1|1|0|true"},
     {"SaveImageToPhotos",
      [] { NativeExt::ShareNativeBridge::saveImageToPhotos("/data/screenshot.jpg"); },
      "onSaveImageToPhotos", "(Ljava/lang/String;)V", "/data/screenshot.jpg"},

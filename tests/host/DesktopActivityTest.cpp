@@ -6,6 +6,7 @@
 
 #include <NativeExt/AdNativeBridge.h>
 #include <NativeExt/CommonNativeBridge.h>
+#include <NativeExt/ImobileSdkAds.h>
 #include <NativeExt/LobiNativeBridge.h>
 #include <NativeExt/NotificationNativeBridge.h>
 #include <NativeExt/ShareNativeBridge.h>
@@ -528,6 +529,21 @@ TEST_F(DesktopActivityAdTest, NativeAdsAreRecorded) {
     EXPECT_EQ(a.getAdLog(), (std::vector<std::string>{"showImobileNative", "hideImobileNative"}));
 }
 
+TEST_F(DesktopActivityAdTest, InterstitialsAndBannersAreRecordedOnlyForRegisteredSpots) {
+    auto& a = start();
+    NativeExt::ImobileSdkAds::show("full-1"); // before registration
+    NativeExt::ImobileSdkAds::registerSpotInline("dev-publisher", "m", "banner-1");
+    NativeExt::ImobileSdkAds::registerSpotFullScreen("dev-publisher", "m", "full-1");
+    NativeExt::ImobileSdkAds::show("banner-1", 1, 1, 0, true);
+    NativeExt::ImobileSdkAds::show("full-1");
+    NativeExt::ImobileSdkAds::show("banner-1"); // a banner spot is not an interstitial
+    EXPECT_EQ(a.getBannerSpot(), "banner-1");
+    EXPECT_EQ(a.getAdLog(),
+              (std::vector<std::string>{"interstitial full-1 refused", "banner banner-1",
+                                        "interstitial full-1", "interstitial banner-1 refused"}));
+    EXPECT_TRUE(received().empty()); // no video codes from other ads
+}
+
 TEST_F(DesktopActivityTest, UnregisteredActivityGivesNeutralResults) {
     start();
     activity.reset(); // unregisters every method
@@ -536,7 +552,7 @@ TEST_F(DesktopActivityTest, UnregisteredActivityGivesNeutralResults) {
     NativeExt::CommonNativeBridge::launchBrowser("https://example.com/");
 }
 
-TEST_F(DesktopActivityTest, RegistersEveryMethodTheBridgesCall) {
+TEST_F(DesktopActivityTest, RegistersEveryMethodTheNativeSideCalls) {
     const std::pair<const char*, const char*> methods[] = {
         {"showAdstirVideo", "()V"},
         {"showImobileNative", "()V"},
@@ -560,6 +576,11 @@ TEST_F(DesktopActivityTest, RegistersEveryMethodTheBridgesCall) {
         {"onShareFacebook", "(Ljava/lang/String;Ljava/lang/String;)V"},
         {"onShareTwitter", "(Ljava/lang/String;Ljava/lang/String;)V"},
         {"onSaveImageToPhotos", "(Ljava/lang/String;)V"},
+        {"imobileRegisterSpotInline", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"},
+        {"imobileRegisterSpotFullScreen",
+         "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"},
+        {"imobileShow", "(Ljava/lang/String;)V"},
+        {"imobileShowAt", "(Ljava/lang/String;IIIZ)V"},
     };
     start();
     for (const auto& [name, signature] : methods)
