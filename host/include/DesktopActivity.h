@@ -114,6 +114,9 @@ public:
     /// Starts a simulated video load that reports 100 (or 101) through the ad callback.
     void loadVideo();
 
+    /// Package names of a command-line list ("a.b.c,d.e.f"; commas or blanks between).
+    static std::vector<std::string> parsePackageList(const std::string& list);
+
     /// File names of the data directory's files.
     static constexpr const char* kNotificationsFile = "notifications.json";
     static constexpr const char* kAnalyticsFile = "analytics.jsonl";

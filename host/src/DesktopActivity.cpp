@@ -344,6 +344,21 @@ bool DesktopActivity::isInstalledApp(const std::string& packageName) const {
     return false;
 }
 
+std::vector<std::string> DesktopActivity::parsePackageList(const std::string& list) {
+    std::vector<std::string> names;
+    std::string current;
+    for (char c : list + ",") {
+        if (c == ',' || c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            if (!current.empty())
+                names.push_back(current);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    return names;
+}
+
 void DesktopActivity::onLaunchBrowser(const std::string& url) {
     if (!isWebAddress(url)) {
         engine::logError("browser: not a web address, not opened: %s", url.c_str());

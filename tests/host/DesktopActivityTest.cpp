@@ -455,6 +455,13 @@ TEST_F(DesktopActivityTest, VersionComesFromTheBuildAndInstalledAppsFromTheSetti
     EXPECT_FALSE(NativeExt::CommonNativeBridge::isInstalledApp(""));
 }
 
+TEST(DesktopActivityOptionsTest, PackageListOfTheCommandLineSplitsAtCommasAndBlanks) {
+    EXPECT_EQ(DesktopActivity::parsePackageList(" jp.a.one, jp.b.two,,jp.c.three  jp.d\tx "),
+              (std::vector<std::string>{"jp.a.one", "jp.b.two", "jp.c.three", "jp.d", "x"}));
+    EXPECT_TRUE(DesktopActivity::parsePackageList("").empty());
+    EXPECT_TRUE(DesktopActivity::parsePackageList(" , ").empty());
+}
+
 TEST_F(DesktopActivityTest, MessageGoesToTheHookAndTheCompletionNeverRuns) {
     std::vector<std::string> shown;
     DesktopActivity::Options options;
