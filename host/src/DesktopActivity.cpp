@@ -581,9 +581,11 @@ void DesktopActivity::showAdstirVideo() {
         }
         if (!watched)
             return;
+        // The reward comes before the end of the video, as the SDK reports them: the
+        // scene decides at the end whether the video went unrewarded.
         engine::log("ads: video finished, reward granted");
-        deliverAd(kVideoFinished);
         deliverAd(kVideoRewarded);
+        deliverAd(kVideoFinished);
     });
     // The next video loads once this one is over.
     loadVideo();

@@ -502,7 +502,7 @@ TEST_F(DesktopActivityAdTest, VideoReportsStartFinishRewardThenTheNextLoadFromAn
     start();
     NativeExt::AdNativeBridge::showAdstirVideo();
     activity->waitForIdle();
-    EXPECT_EQ(received(), (std::vector<int>{102, 104, 105, 100}));
+    EXPECT_EQ(received(), (std::vector<int>{102, 105, 104, 100}));
     EXPECT_EQ(threads.count(std::this_thread::get_id()), 0u);
 }
 
