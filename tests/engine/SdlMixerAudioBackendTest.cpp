@@ -116,4 +116,25 @@ TEST_F(SdlMixerAudioBackendTest, MissingAndUnreadableFilesAreLogLinesOnly) {
     audio->setBackend(nullptr);
 }
 
+TEST_F(SdlMixerAudioBackendTest, AnUndecodableFormatFallsBackToASiblingFile) {
+    // What the desktop does with the AAC fever music: the ".m4a" cannot be decoded here.
+    const std::string m4a = _dir.write("quirma-inst.m4a", std::string("\0\0\0\x20"
+                                                                      "ftypM4A ",
+                                                                      12));
+    SdlMixerAudioBackend backend;
+    ASSERT_TRUE(backend.isOpen());
+    {
+        testing_support::LogCapture log;
+        backend.playBackgroundMusic("quirma-inst.m4a", m4a, true);
+        EXPECT_FALSE(backend.isBackgroundMusicPlaying());
+        EXPECT_TRUE(log.contains("quirma-inst.m4a"));
+    }
+    _dir.write("quirma-inst.wav", wavFile());
+    testing_support::LogCapture log;
+    backend.playBackgroundMusic("quirma-inst.m4a", m4a, true);
+    EXPECT_TRUE(backend.isBackgroundMusicPlaying());
+    EXPECT_TRUE(log.contains("in place of quirma-inst.m4a"));
+    EXPECT_NE(backend.playEffect("quirma-inst.m4a", m4a, false, 1, 0, 1), 0u);
+}
+
 } // namespace

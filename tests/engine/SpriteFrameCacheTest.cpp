@@ -91,6 +91,11 @@ TEST_F(SpriteFrameCacheTest, SheetWithItsOwnTexture) {
     EXPECT_TRUE(face->isRotated());
     EXPECT_EQ(face->getRect(), Rect(100, 0, 60, 40));
     EXPECT_EQ(shadeOf("images/people_body_0.png"), 1);
+
+    testing_support::LogCapture log;
+    EXPECT_EQ(_cache->findSpriteFrame("images/people_body_0.png"), body);
+    EXPECT_EQ(_cache->findSpriteFrame("images/nobody.png"), nullptr);
+    EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(SpriteFrameCacheTest, RemoveAndAddAgainWithAChosenTexture) {

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    engine::Value v = engine::PlistReader::parse(std::string(reinterpret_cast<const char*>(data), size));
+    engine::Value v =
+        engine::PlistReader::parse(std::string(reinterpret_cast<const char*>(data), size));
     (void)v.getDescription();
     return 0;
 }

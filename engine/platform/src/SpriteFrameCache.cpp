@@ -217,6 +217,11 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
     return it->second;
 }
 
+SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
+    auto it = _frames.find(name);
+    return it == _frames.end() ? nullptr : it->second;
+}
+
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
     erase(name);
 }

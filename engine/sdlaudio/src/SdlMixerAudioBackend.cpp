@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace engine {
 
@@ -33,6 +34,30 @@ struct SdlMixerAudioBackend::Music {
 };
 
 namespace {
+
+bool fileExists(const std::string& path) {
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw)
+        return false;
+    SDL_RWclose(rw);
+    return true;
+}
+
+// SDL2_mixer cannot decode every format the game ships (AAC in ".m4a" above all). A file
+// it refuses may have a sibling of the same name in a format it reads; that one plays.
+std::vector<std::string> candidates(const std::string& fullPath) {
+    std::vector<std::string> out{fullPath};
+    auto slash = fullPath.rfind('/');
+    auto dot = fullPath.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return out;
+    const std::string stem = fullPath.substr(0, dot);
+    const std::string ext = fullPath.substr(dot);
+    for (const char* alt : {".ogg", ".mp3", ".wav"})
+        if (ext != alt && fileExists(stem + alt))
+            out.push_back(stem + alt);
+    return out;
+}
 
 int mixVolume(float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 128));
@@ -79,9 +104,21 @@ void SdlMixerAudioBackend::playBackgroundMusic(const std::string& path, const st
         return;
     Mix_HaltMusic();
     _music.reset();
-    Mix_Music* m = Mix_LoadMUS(fullPath.c_str());
+    Mix_Music* m = nullptr;
+    std::string error;
+    for (const std::string& candidate : candidates(fullPath)) {
+        m = Mix_LoadMUS(candidate.c_str());
+        if (m) {
+            if (candidate != fullPath)
+                log("SdlMixerAudioBackend: playing %s in place of %s (%s)", candidate.c_str(),
+                    path.c_str(), error.c_str());
+            break;
+        }
+        if (error.empty())
+            error = Mix_GetError();
+    }
     if (!m) {
-        logError("SdlMixerAudioBackend: cannot play %s: %s", path.c_str(), Mix_GetError());
+        logError("SdlMixerAudioBackend: cannot play %s: %s", path.c_str(), error.c_str());
         return;
     }
     _music = std::make_unique<Music>(m);
@@ -119,9 +156,17 @@ SdlMixerAudioBackend::Chunk* SdlMixerAudioBackend::loadChunk(const std::string& 
     auto it = _chunks.find(fullPath);
     if (it != _chunks.end())
         return it->second.get();
-    Mix_Chunk* c = Mix_LoadWAV(fullPath.c_str());
+    Mix_Chunk* c = nullptr;
+    std::string error;
+    for (const std::string& candidate : candidates(fullPath)) {
+        c = Mix_LoadWAV(candidate.c_str());
+        if (c)
+            break;
+        if (error.empty())
+            error = Mix_GetError();
+    }
     if (!c) {
-        logError("SdlMixerAudioBackend: cannot load %s: %s", fullPath.c_str(), Mix_GetError());
+        logError("SdlMixerAudioBackend: cannot load %s: %s", fullPath.c_str(), error.c_str());
         return nullptr;
     }
     return _chunks.emplace(fullPath, std::make_unique<Chunk>(c)).first->second.get();

@@ -33,6 +33,8 @@ public:
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     /// The frame under a name; null and a log line when there is none.
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
+    /// The same without the log line (for callers that try several names).
+    SpriteFrame* findSpriteFrame(const std::string& name) const;
     /// Whether a frame is there under a name (asks quietly, without a log line).
     bool hasSpriteFrame(const std::string& name) const { return _frames.count(name) > 0; }
     void removeSpriteFrameByName(const std::string& name);

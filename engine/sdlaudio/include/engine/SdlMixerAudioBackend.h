@@ -5,7 +5,9 @@
 // once and plays nothing, and every call still works. With SDL_AUDIODRIVER=dummy it opens
 // a device that discards the sound. Effects are loaded once per file and kept until
 // unloaded or the backend dies; music is streamed. Pitch is not supported by SDL2_mixer
-// and is ignored. Main thread only.
+// and is ignored. A file in a format SDL2_mixer cannot decode (AAC ".m4a") is replaced by a
+// sibling of the same name ending in ".ogg", ".mp3" or ".wav" when there is one. Main
+// thread only.
 #include "engine/AudioBackend.h"
 
 #include <map>
