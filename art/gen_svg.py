@@ -162,12 +162,13 @@ def popup_frame(w, h):
         pad, pad, fw, fh, r)
     body = shadow_of(rrect(pad, pad, fw, fh, r, "X"))
     body += rrect(pad, pad, fw, fh, r, P["white"])
-    band_g = rrect(pad, pad, fw, band, 0, P["coral"])
-    band_g += rrect(pad, pad + band - 8, fw, 8, 0, P["coral_dark"], 'opacity="0.35"')
-    # a row of small dots along the band's edge
-    for i in range(12):
-        x = pad + 40 + i * (fw - 80) / 11.0
-        band_g += circle(x, pad + 22, 5, "#FFFFFF", 'opacity="0.35"')
+    band_g = rrect(pad, pad, fw, band - 10, 0, P["coral"])
+    # a scalloped lower edge
+    n = int(fw / 40)
+    step = fw / float(n)
+    for i in range(n + 1):
+        band_g += circle(pad + i * step, pad + band - 12, step / 2.0 + 1, P["coral"])
+    band_g += rrect(pad + 40, pad + 18, fw - 80, 10, 5, "#FFFFFF", 'opacity="0.25"')
     body += '<g clip-path="url(#frame)">%s</g>' % band_g
     body += rrect(pad + 24, pad + band + 20, fw - 48, fh - band - 44, 20, P["cream"], 'opacity="0.55"')
     return doc(w, h, body, clip)
