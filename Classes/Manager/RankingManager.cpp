@@ -35,7 +35,9 @@ void RankingManager::setRankGetCB(GetCallback callback) {
     rankGetCB = std::move(callback);
 }
 
-void RankingManager::presentRanking() { NativeExt::LobiNativeBridge::presentRanking(kRankingId); }
+void RankingManager::presentRanking() {
+    NativeExt::LobiNativeBridge::presentRanking(kRankingId);
+}
 
 void RankingManager::sendRanking(int64_t score, SendCallback completion) {
     setRankSendCB(std::move(completion));

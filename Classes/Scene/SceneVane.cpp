@@ -24,8 +24,8 @@
 #include <cstdlib>
 
 const char* const SceneVane::kAdEvents[7] = {
-    "adstirVideoOnLoad",   "adstirVideoOnFailed",   "adstirVideoOnStart",
-    "adstirVideoOnStartFailed", "adstirVideoOnFinished", "adstirVideoOnReward",
+    "adstirVideoOnLoad",           "adstirVideoOnFailed",   "adstirVideoOnStart",
+    "adstirVideoOnStartFailed",    "adstirVideoOnFinished", "adstirVideoOnReward",
     "adstirVideoOnRewardCanceled",
 };
 
@@ -33,12 +33,14 @@ namespace {
 const char* const kForegroundPre = "EVENT_COME_TO_FOREGROUND_MAIN_PRE";
 const char* const kForeground = "EVENT_COME_TO_FOREGROUND_MAIN";
 
-bool isRoomLike(SceneVane::kSceneType t) { return t >= SceneVane::kMain && t <= SceneVane::kSetting; }
+bool isRoomLike(SceneVane::kSceneType t) {
+    return t >= SceneVane::kMain && t <= SceneVane::kSetting;
+}
 } // namespace
 
 SceneVane::SceneVane(kSceneType type)
-    : soundManager(SoundManager::getInstance()), gameData(GameData::getInstance()),
-      sceneType(type), alive(std::make_shared<std::atomic<bool>>(true)) {}
+    : soundManager(SoundManager::getInstance()), gameData(GameData::getInstance()), sceneType(type),
+      alive(std::make_shared<std::atomic<bool>>(true)) {}
 
 SceneVane::~SceneVane() {
     alive->store(false);
@@ -93,10 +95,8 @@ void SceneVane::onEnter() {
     isMovingScene = false;
 
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-    foregroundPreListener =
-        engine::EventListenerCustom::create(kForegroundPre, [this](engine::EventCustom*) {
-            setLoadingVisible(true);
-        });
+    foregroundPreListener = engine::EventListenerCustom::create(
+        kForegroundPre, [this](engine::EventCustom*) { setLoadingVisible(true); });
     dispatcher->addEventListenerWithSceneGraphPriority(foregroundPreListener, this);
     foregroundListener =
         engine::EventListenerCustom::create(kForeground, [this](engine::EventCustom*) {
@@ -224,7 +224,7 @@ void SceneVane::setSoundVolume() {
             soundManager->setVolumeSE(0.0f);
         else
             soundManager->setVolumeSE(gameData->setting.settingId >= 1 ? gameData->setting.volume_se
-                                                                        : 0.7f);
+                                                                       : 0.7f);
     }
     soundManager->setBackgroundMusicVolume(getBGMVolume());
 }
@@ -244,9 +244,10 @@ void SceneVane::registerAd() {
     const ImobileIdEntity& ids = gameData->adSpotIds;
     NativeExt::ImobileSdkAds::registerSpotInline(publisher, ids.mediaId, ids.bannerSpotId);
     NativeExt::ImobileSdkAds::show(ids.bannerSpotId, 1, 1, 0, true);
-    NativeExt::ImobileSdkAds::registerSpotFullScreen(publisher, ids.mediaId, ids.interstitialSpotId);
     NativeExt::ImobileSdkAds::registerSpotFullScreen(publisher, ids.mediaId,
-                                                       ids.feverInterstitialSpotId);
+                                                     ids.interstitialSpotId);
+    NativeExt::ImobileSdkAds::registerSpotFullScreen(publisher, ids.mediaId,
+                                                     ids.feverInterstitialSpotId);
 }
 
 void SceneVane::delayFirstInterstitialAd() {

@@ -214,6 +214,20 @@ inline long localTime(int year, int month, int day, int hour, int minute, int se
     return static_cast<long>(mktime(&tm));
 }
 
+/// Creates the player tables as at launch, imports the fixture's settings master and loads
+/// the game state (the writable directory must be set already).
+inline GameData* loadGame(const Tuning& tuning, int tutorialPhase) {
+    DatabaseSetup::initSqlite();
+    if (tutorialPhase)
+        PlayerDAO::getInstance()->updateData("tutorialPhase", std::to_string(tutorialPhase));
+    const std::string dbPath = PlayerDAO::getInstance()->getDBPath();
+    master_fixture::importDocument(kMasterType::setting, settingsDocument(tuning), dbPath);
+    GameData* g = GameData::getInstance();
+    g->setReady(true);
+    g->init();
+    return g;
+}
+
 class GameStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -236,17 +250,7 @@ protected:
     }
 
     /// Creates the player tables, imports the settings master and loads the game state.
-    GameData* load(int tutorialPhase = 5) {
-        DatabaseSetup::initSqlite();
-        if (tutorialPhase)
-            PlayerDAO::getInstance()->updateData("tutorialPhase", std::to_string(tutorialPhase));
-        const std::string dbPath = PlayerDAO::getInstance()->getDBPath();
-        master_fixture::importDocument(kMasterType::setting, settingsDocument(tuning), dbPath);
-        GameData* g = GameData::getInstance();
-        g->setReady(true);
-        g->init();
-        return g;
-    }
+    GameData* load(int tutorialPhase = 5) { return loadGame(tuning, tutorialPhase); }
 
     void setNow(long t) { engine::Clock::getInstance()->setEpochSeconds(t); }
     void advance(long seconds) { engine::Clock::getInstance()->jump(static_cast<double>(seconds)); }
