@@ -110,7 +110,7 @@ void WebView::finish(bool succeeded, const std::string& body, const std::string&
     log("WebView: loading %s failed: %s", url.c_str(), why.c_str());
     if (_didFail) {
         UrlCallback callback = _didFail;
-        callback(this, _url);
+        callback(this, url);
     }
 }
 
