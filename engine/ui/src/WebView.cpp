@@ -86,8 +86,10 @@ void WebView::loadURL(const std::string& url) {
 }
 
 void WebView::reload() {
-    if (!_url.empty())
-        loadURL(_url);
+    if (_url.empty())
+        return;
+    const std::string url = _url;
+    loadURL(url);
 }
 
 void WebView::stopLoading() {
