@@ -156,4 +156,30 @@ TEST_F(UiScrollViewTest, ChildScrolledOutOfTheViewTakesNoTouch) {
     EXPECT_EQ(rec.clicks, 1);
 }
 
+TEST_F(UiScrollViewTest, ButtonThatKeepsItsTouchesToItselfDoesNotScrollTheView) {
+    ScrollView* v = makeView();
+    Button* b = Button::create();
+    b->setContentSize(Size(300, 300));
+    b->setPosition(200, 850); // shown at screen 150..450 x 250..550 (clipped at 500)
+    b->setPropagateTouchEvents(false);
+    v->addChild(b);
+    ui_test::TouchRecorder rec;
+    rec.attach(b);
+    drag(Vec2(300, 300), Vec2(300, 420));
+    EXPECT_FLOAT_EQ(v->getInnerContainerPosition().y, -600);
+    EXPECT_EQ(rec.clicks, 1) << "released inside: a click, not a scroll";
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(UiScrollViewTest, ReachingEachEndIsReportedOnce) {
+    ScrollView* v = makeView();
+    drag(Vec2(300, 120), Vec2(300, 900));  // to the bottom of the content
+    drag(Vec2(300, 490), Vec2(300, -200)); // back to the top (the finger may leave the view)
+    EXPECT_EQ(std::count(events.begin(), events.end(), Event::kScrollToBottom), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), Event::kScrollToTop), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), Event::kScrollingBegan), 2);
+    EXPECT_EQ(std::count(events.begin(), events.end(), Event::kScrollingEnded), 2);
+    EXPECT_FLOAT_EQ(v->getInnerContainerPosition().y, -600);
+}
+
 } // namespace
