@@ -1,6 +1,7 @@
 #include "Data/ParseCenter.h"
 
 #include "Data/DataCenter.h"
+#include "DataModel/DAO/SqliteTransaction.h"
 
 #include <engine/Log.h>
 
@@ -252,6 +253,11 @@ std::vector<std::string> ParseCenter::convertRow(const std::string& table, size_
 
 std::vector<ParseCenter::TableResult> ParseCenter::registerAll() {
     std::vector<TableResult> results;
+    if (tables.empty())
+        return results;
+    // One commit for the kind; each table rebuilds under a savepoint of its own inside it,
+    // so a table that fails still keeps its rows while the others go on.
+    SqliteTransaction transaction(tables.begin()->second->getDBPath());
     for (const auto& t : tables) {
         TableResult result;
         result.table = t.first;
@@ -263,6 +269,18 @@ std::vector<ParseCenter::TableResult> ParseCenter::registerAll() {
             result.reason = getRefusal(t.first);
         }
         results.push_back(std::move(result));
+    }
+    if (transaction.active()) {
+        int rc = transaction.commit();
+        if (rc != 0) {
+            for (auto& result : results) {
+                if (result.rc == 0) {
+                    result.rc = rc;
+                    result.rows = 0;
+                    result.reason = "the import could not be committed";
+                }
+            }
+        }
     }
     return results;
 }
