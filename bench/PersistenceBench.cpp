@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -35,6 +36,11 @@ const char* const kTypes[] = {"INTEGER PRIMARY KEY NOT NULL",
                               "TEXT NOT NULL",
                               "TEXT NOT NULL"};
 constexpr int kColumns = 8;
+
+// The fastest of the repetitions: on a busy machine the least disturbed run.
+double fastest(const std::vector<double>& v) {
+    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+}
 
 std::string tableName(int t) {
     return "bench_" + std::to_string(t);
@@ -116,7 +122,7 @@ void BM_ImportMaster(benchmark::State& state) {
         importOnce(text, dbPath);
     state.SetItemsProcessed(state.iterations() * kTables * kRowsPerTable);
 }
-BENCHMARK(BM_ImportMaster)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportMaster)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 
 // The parsing half of the import alone: the JSON document into text rows.
 void BM_ImportMaster_ParseOnly(benchmark::State& state) {
@@ -131,7 +137,30 @@ void BM_ImportMaster_ParseOnly(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kTables * kRowsPerTable);
 }
-BENCHMARK(BM_ImportMaster_ParseOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportMaster_ParseOnly)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", fastest);
+
+// The rebuilding half alone: the parsed rows into the tables.
+void BM_ImportMaster_RebuildOnly(benchmark::State& state) {
+    const std::string text = documentText();
+    const std::string dbPath = env().dir + "import.db";
+    std::map<std::string, sqliteDAO*> map;
+    for (auto& t : benchTables(dbPath))
+        map[t->getTableName()] = t.get();
+    ParseCenter parser(kMasterType::setting, map);
+    parser.dataParse(text.data(), text.size());
+    for (auto _ : state) {
+        for (const auto& r : parser.registerAll()) {
+            if (r.rc != 0)
+                std::abort();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kTables * kRowsPerTable);
+}
+BENCHMARK(BM_ImportMaster_RebuildOnly)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", fastest);
 
 void BM_JsonParseOnly(benchmark::State& state) {
     const std::string text = documentText();
@@ -141,7 +170,7 @@ void BM_JsonParseOnly(benchmark::State& state) {
         benchmark::DoNotOptimize(v);
     }
 }
-BENCHMARK(BM_JsonParseOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JsonParseOnly)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", fastest);
 
 // The yardstick: the same rows, already typed, through one prepared statement per table
 // inside a single transaction (with the same drop and create).
@@ -187,7 +216,9 @@ void BM_InsertRowsBarePrepared(benchmark::State& state) {
     SqliteConnection::release(dbPath);
     state.SetItemsProcessed(state.iterations() * kTables * kRowsPerTable);
 }
-BENCHMARK(BM_InsertRowsBarePrepared)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertRowsBarePrepared)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", fastest);
 
 // One table of the imported document, for the single-row operations.
 sqliteDAO& rowTable() {
@@ -240,9 +271,13 @@ void BM_UpdateBySentence_OpenPerCall(benchmark::State& state) {
     updateBySentence(state, false);
 }
 
-BENCHMARK(BM_ReadRowById)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReadRowById_OpenPerCall)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UpdateBySentence)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_UpdateBySentence_OpenPerCall)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRowById)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_ReadRowById_OpenPerCall)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", fastest);
+BENCHMARK(BM_UpdateBySentence)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_UpdateBySentence_OpenPerCall)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", fastest);
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Data/ParseCenter.h"
 
 #include "Data/DataCenter.h"
+#include "DataModel/DAO/SqliteTransaction.h"
 
 #include <engine/Log.h>
 
@@ -31,7 +32,14 @@ const char* kindOfValue(const engine::JsonValue& v) {
 
 // A JSON number as the master rows carry it: "%lf" (six decimals). Integers are written
 // from their exact value, which is what "%lf" gives for every integer a double holds.
-std::string numberText(const engine::JsonValue& v) {
+std::string numberText(const engine::JsonValue& v, bool real) {
+    if (real && !v.is<int64_t>()) {
+        // A real column binds the text back as a double: keep every digit rather than the
+        // six decimals of "%lf", which would turn 0.0000001 into 0.
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.17g", v.get<double>());
+        return buf;
+    }
     if (v.is<int64_t>())
         return std::to_string(v.get<int64_t>()) + ".000000";
     char buf[64];
@@ -240,7 +248,9 @@ std::vector<std::string> ParseCenter::convertRow(const std::string& table, size_
         } else if (v->is<std::string>()) {
             values.push_back(v->get<std::string>());
         } else if (v->is<double>()) {
-            values.push_back(numberText(*v));
+            const bool real = structure.size() > 1 && i < structure[1].size() &&
+                              structure[1][i] == "REAL NOT NULL";
+            values.push_back(numberText(*v, real));
         } else {
             engine::log("%s row %zu: %s (%s) is %s; stored as empty text", table.c_str(), rowIndex,
                         key.c_str(), structure[0][i].c_str(), kindOfValue(*v));
@@ -252,6 +262,11 @@ std::vector<std::string> ParseCenter::convertRow(const std::string& table, size_
 
 std::vector<ParseCenter::TableResult> ParseCenter::registerAll() {
     std::vector<TableResult> results;
+    if (tables.empty())
+        return results;
+    // One commit for the kind; each table rebuilds under a savepoint of its own inside it,
+    // so a table that fails still keeps its rows while the others go on.
+    SqliteTransaction transaction(tables.begin()->second->getDBPath());
     for (const auto& t : tables) {
         TableResult result;
         result.table = t.first;
@@ -263,6 +278,18 @@ std::vector<ParseCenter::TableResult> ParseCenter::registerAll() {
             result.reason = getRefusal(t.first);
         }
         results.push_back(std::move(result));
+    }
+    if (transaction.active()) {
+        int rc = transaction.commit();
+        if (rc != 0) {
+            for (auto& result : results) {
+                if (result.rc == 0) {
+                    result.rc = rc;
+                    result.rows = 0;
+                    result.reason = "the import could not be committed";
+                }
+            }
+        }
     }
     return results;
 }

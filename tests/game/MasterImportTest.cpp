@@ -58,6 +58,22 @@ TEST_F(MasterImportTest, ValuesConvertByDeclaredType) {
     EXPECT_EQ(rows[2]["rarity"], "-4.0");
 }
 
+TEST_F(MasterImportTest, RealsKeepMoreThanSixDecimals) {
+    auto results = importDocument(kMasterType::talk,
+                                  document({table("talk", kTalkColumns,
+                                                  {{"1", "\"a\"", "1", "0.0000001"},
+                                                   {"2", "\"b\"", "2", "1e300"},
+                                                   {"3", "\"c\"", "3", "-2.5e-10"}}),
+                                            table("talk_detail", kDetailColumns)}),
+                                  dbPath);
+    ASSERT_EQ(resultOf(results, "talk")->rc, 0) << resultOf(results, "talk")->reason;
+    auto rows = rowsOf("talk");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_DOUBLE_EQ(std::stod(rows[0]["rarity"]), 1e-7);
+    EXPECT_DOUBLE_EQ(std::stod(rows[1]["rarity"]), 1e300);
+    EXPECT_DOUBLE_EQ(std::stod(rows[2]["rarity"]), -2.5e-10);
+}
+
 TEST_F(MasterImportTest, TableWithOnlyStructureBecomesEmptyWithItsColumns) {
     importBaseline();
     auto results = importDocument(
@@ -403,7 +419,7 @@ TEST_F(MasterImportTest, ParsedRowsKeepTheDocumentsText) {
               (std::vector<std::string>{"talkId", "routeId", "charaId", "rarity"}));
     EXPECT_EQ(parsed.at("talkStructure")[1], (std::vector<std::string>{kKey, kText, kInt, kReal}));
     EXPECT_EQ(parsed.at("talkDetail")[0],
-              (std::vector<std::string>{"1.000000", "r", "5.000000", "0.123457"}));
+              (std::vector<std::string>{"1.000000", "r", "5.000000", "0.1234567"}));
     EXPECT_EQ(parsed.count("talk_detailStructure"), 0u);
     EXPECT_EQ(parser.getRefusal("talk_detail"), "not in the document");
 }

@@ -384,16 +384,18 @@ int sqliteDAO::insertParseData(const StringRows& rows) {
         ENGINE_ASSERT_LINE();
         return 1;
     }
-    if (insertRowsOn(db, rows, nullptr) != 0)
+    if (insertRowsOn(db, rows, nullptr) != 0) {
+        rollbackIfOpen(db);
         return 1;
+    }
     return execCommit(db, nullptr, nullptr) == 0 ? 0 : 1;
 }
 
 int sqliteDAO::insertRowsOn(sqlite3* db, const StringRows& rows, std::string* reason) {
+    // The caller rolls back: it knows whether this runs in a transaction of its own.
     auto fail = [&](const std::string& why) {
         if (reason && reason->empty())
             *reason = why;
-        rollbackIfOpen(db);
         return 1;
     };
     std::string placeholders = "?";
@@ -488,8 +490,19 @@ int sqliteDAO::rebuildTable(const StringRows& rows, std::string* reason) {
         return lease.rc();
     }
     sqlite3* db = lease.db();
+    // Inside a caller's transaction (an import of a whole kind) the table gets a savepoint
+    // of its own: it still fails alone, and the kind pays for one commit only.
+    const bool nested = !sqlite3_get_autocommit(db);
+    auto rollback = [&]() {
+        if (nested) {
+            execPlain(db, "ROLLBACK TO rebuildTable;", nullptr);
+            execPlain(db, "RELEASE rebuildTable;", nullptr);
+        } else {
+            rollbackIfOpen(db);
+        }
+    };
     std::string error;
-    if (execPlain(db, "BEGIN;", &error) != SQLITE_OK) {
+    if (execPlain(db, nested ? "SAVEPOINT rebuildTable;" : "BEGIN;", &error) != SQLITE_OK) {
         engine::log("BEGINの失敗 : %s", error.c_str());
         ENGINE_ASSERT_LINE();
         if (reason)
@@ -504,12 +517,23 @@ int sqliteDAO::rebuildTable(const StringRows& rows, std::string* reason) {
     if (rc != 0) {
         if (reason)
             *reason = sqlite3_errmsg(db);
-        rollbackIfOpen(db);
+        rollback();
         return rc;
     }
-    if (insertRowsOn(db, rows, reason) != 0)
+    if (insertRowsOn(db, rows, reason) != 0) {
+        rollback();
         return 1;
-    if (execCommit(db, nullptr, nullptr) != 0) {
+    }
+    if (nested) {
+        if (execPlain(db, "RELEASE rebuildTable;", &error) != SQLITE_OK) {
+            engine::log("コミット失敗 : %d , 原因：%s", sqlite3_errcode(db), error.c_str());
+            ENGINE_ASSERT_LINE();
+            if (reason)
+                *reason = error;
+            rollback();
+            return 1;
+        }
+    } else if (execCommit(db, nullptr, nullptr) != 0) {
         if (reason)
             *reason = "commit failed";
         return 1;
