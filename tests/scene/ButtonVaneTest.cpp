@@ -173,3 +173,11 @@ TEST_F(ButtonVaneTest, ANameThatMatchesNothingLeavesTheControllerUnbound) {
     screen->getButtonVane(9)->lock(true); // nothing to do, nothing breaks
     screen->getButtonVane(9)->action(ButtonVane::kPressed);
 }
+
+TEST_F(ButtonVaneTest, ATapNearTheTopEdgeFiresThoughThePressedButtonSinks) {
+    int fired = 0;
+    screen->registerBtnFuncEnded(0, [&](engine::Ref*, TouchType) { ++fired; });
+    // The button spans y 750..850; a press at 845 is outside once it has sunk 10 points.
+    tap(engine::Vec2(300, 845));
+    EXPECT_EQ(fired, 1);
+}

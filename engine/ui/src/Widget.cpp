@@ -149,8 +149,12 @@ void Widget::onTouchEnded(Touch* touch) {
     Vec2 p = touch->getLocation();
     _touchEndPosition = p;
     propagateTouchEvent(kTouchEventType::kEnded, touch);
-    // Ended only when released inside and not taken over by a scrolling parent.
-    bool inside = _highlighted && hitTest(p) && isClippingParentContainsPoint(p);
+    // Ended only when released inside and not taken over by a scrolling parent. A release
+    // where the finger last was keeps the verdict of that point: the widget itself may
+    // have moved meanwhile (a pressed button sinks a little), the finger has not.
+    bool inside = _highlighted;
+    if (inside && p != _touchMovePosition)
+        inside = hitTest(p) && isClippingParentContainsPoint(p);
     setHighlighted(false);
     fireTouchEvent(inside ? kTouchEventType::kEnded : kTouchEventType::kCanceled);
 }
