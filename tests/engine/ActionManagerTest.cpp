@@ -113,6 +113,7 @@ TEST_F(ActionManagerTest, StopByTagStopsTheFirstWithThatTagOnly) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 2u);
     node->stopActionByTag(99); // none: nothing happens
     EXPECT_EQ(node->getNumberOfRunningActions(), 2u);
+    node->stopAllActions(); // while `stops` still exists
 }
 
 TEST_F(ActionManagerTest, ActionsWaitWhileTheNodeIsOutOfTheScene) {

@@ -120,7 +120,9 @@ TEST_F(SceneTransitionTest, AFadeShowsTheOldSceneFirstThenTheNewOne) {
 }
 
 TEST_F(SceneTransitionTest, ANewSceneDuringAFadeEndsTheFadeFirst) {
+    RefPtr<JournalScene> keepA(a); // looked at after they have left
     auto* b = JournalScene::create("B", &journal, &frame);
+    RefPtr<JournalScene> keepB(b);
     director()->replaceScene(TransitionFade::create(1.0f, b));
     runFrames(5);
     auto* c = JournalScene::create("C", &journal, &frame);
