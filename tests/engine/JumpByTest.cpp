@@ -36,8 +36,9 @@ TEST_P(JumpByLanding, LandsExactlyAndRisesOnTheWay) {
     }
     EXPECT_EQ(node->getPosition(), c.start + c.delta); // exact, not near
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
-    if (c.height > 0)
+    if (c.height > 0) {
         EXPECT_GT(highest, c.height * 0.5f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -90,8 +90,9 @@ TEST_F(UiWebViewTest, LoadReportsFinishedOrFailed) {
         ASSERT_EQ(reports.size(), 1u);
         EXPECT_EQ(reports[0], (c.finished ? "finished " : "failed ") + url(c.path));
         EXPECT_FALSE(view->isLoading());
-        if (c.finished)
+        if (c.finished) {
             EXPECT_EQ(view->getLoadedPage(), "<html><ul id=\"js-service\"></ul></html>");
+        }
     }
 }
 

@@ -68,8 +68,9 @@ TEST_F(GameStateTest, CarePointAwardByItemKindAndFever) {
         EXPECT_EQ(g->player.carePoint, c.points) << c.name;
         EXPECT_EQ(g->player.totalCarePoint, c.total + c.points) << c.name;
         EXPECT_EQ(g->player.totalCareCount, totalBefore + 1) << c.name;
-        if (c.fever)
+        if (c.fever) {
             EXPECT_EQ(g->player.careCount, careBefore) << c.name;
+        }
     }
 }
 

@@ -272,8 +272,9 @@ TEST_F(SceneVaneTest, RankingAnswersReachTheSceneOnTheMainThreadAndNotAfterAChan
             [&got](int rank, const std::string&) { got.push_back(rank); });
         RankingManager::getInstance()->onRankingList(c.text);
         EXPECT_EQ(got.size(), c.reports) << c.text;
-        if (!got.empty())
+        if (!got.empty()) {
             EXPECT_EQ(got[0], 0) << c.text;
+        }
     }
 }
 
