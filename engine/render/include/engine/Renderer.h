@@ -64,6 +64,15 @@ public:
     /// seconds are dropped and made again when needed.
     SDL_Texture* textureFor(Texture2D* texture, bool greyed = false);
 
+    /// Draws `source` (texture pixels) of a texture onto `local` (node space). A picture
+    /// shown no larger than it is and looking the same two frames running (size, mirroring,
+    /// tint, opacity) is drawn from a copy made that way once (area-averaged: sharper, and
+    /// several times faster for the software blitter than scaling and blending with
+    /// modulation every frame); one that is changing (an animation) is drawn directly.
+    void drawImage(Canvas& canvas, Texture2D* texture, const Rect& source,
+                   const AffineTransform& toWindow, const Rect& local, const Color4B& modulate,
+                   bool rotated = false, bool greyed = false);
+
     /// Quads drawn in the last frame.
     unsigned getLastQuadCount() const { return _lastQuads; }
 
