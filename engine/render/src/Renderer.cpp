@@ -483,22 +483,24 @@ void Renderer::drawText(Canvas& canvas, const DrawState& state, const std::strin
     if (seen <= 0.01f)
         return;
     const float scale = std::max(1.0f, std::round(seen * 16.0f)) / 16.0f;
-    const bool outlined = style.outlineSize > 0;
-    // Plain text is cached white and tinted when drawn; outlined text keeps its colours.
+    // The glyphs are drawn in the node's colour (the label's text colour, tinted) into the
+    // picture, so that drawing it needs no colour modulation, which the software blitter
+    // is slow at; only the opacity is applied when drawing.
+    FontLibrary::TextStyle look = style;
+    look.color = state.color;
+    const bool outlined = look.outlineSize > 0;
     char head[192];
     std::snprintf(head, sizeof head, "%.2f|%d|%.2f|%d|%d|%.3f|%.1fx%.1f|%.2f|%d,%d,%d|%d,%d,%d|",
-                  style.fontSize, style.bold ? 1 : 0, style.maxWidth,
-                  static_cast<int>(style.hAlign), static_cast<int>(style.vAlign), scale, box.width,
-                  box.height, style.outlineSize, outlined ? style.color.r : 0,
-                  outlined ? style.color.g : 0, outlined ? style.color.b : 0,
-                  outlined ? style.outlineColor.r : 0, outlined ? style.outlineColor.g : 0,
-                  outlined ? style.outlineColor.b : 0);
+                  look.fontSize, look.bold ? 1 : 0, look.maxWidth, static_cast<int>(look.hAlign),
+                  static_cast<int>(look.vAlign), scale, box.width, box.height, look.outlineSize,
+                  look.color.r, look.color.g, look.color.b, outlined ? look.outlineColor.r : 0,
+                  outlined ? look.outlineColor.g : 0, outlined ? look.outlineColor.b : 0);
     std::string key = head + text;
     auto it = _impl->texts.find(key);
     if (it == _impl->texts.end()) {
         Impl::TextEntry entry;
         sdl::SurfacePtr surface =
-            TextPainter::paint(*FontLibrary::getInstance(), text, style, box, scale);
+            TextPainter::paint(*FontLibrary::getInstance(), text, look, box, scale);
         if (surface) {
             entry.texture.reset(SDL_CreateTextureFromSurface(_renderer, surface.get()));
             entry.width = surface->w;
@@ -514,7 +516,7 @@ void Renderer::drawText(Canvas& canvas, const DrawState& state, const std::strin
         return;
     const Size area(box.width > 0 ? box.width : entry.width / scale,
                     box.height > 0 ? box.height : entry.height / scale);
-    Color4B tint = outlined ? Color4B(255, 255, 255, state.opacity) : state.modulate();
+    const Color4B tint(255, 255, 255, state.opacity);
     // The picture's top edge sits on the box's top edge (rounding up adds below).
     const float w = entry.width / scale, h = entry.height / scale;
     canvas.drawTexture(

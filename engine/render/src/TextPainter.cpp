@@ -31,8 +31,7 @@ sdl::SurfacePtr TextPainter::paint(FontLibrary& fonts, const std::string& text,
     const bool outlined = style.outlineSize > 0;
     const int outline =
         outlined ? std::max(1, static_cast<int>(std::lround(style.outlineSize * scale))) : 0;
-    const SDL_Color fill = outlined ? SDL_Color{style.color.r, style.color.g, style.color.b, 255}
-                                    : SDL_Color{255, 255, 255, 255};
+    const SDL_Color fill{style.color.r, style.color.g, style.color.b, 255};
     const SDL_Color edge{style.outlineColor.r, style.outlineColor.g, style.outlineColor.b, 255};
 
     const float lineHeight = static_cast<float>(TTF_FontLineSkip(font));
