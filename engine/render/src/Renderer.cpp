@@ -150,7 +150,12 @@ void Renderer::addClipTest(ClipTest test) {
 }
 
 void Renderer::attach(Director* director) {
-    director->setFrameRenderer([this](Director* d) { drawFrame(d); });
+    // The director may outlive this renderer: the hook then does nothing.
+    std::weak_ptr<bool> alive = _alive;
+    director->setFrameRenderer([this, alive](Director* d) {
+        if (!alive.expired())
+            drawFrame(d);
+    });
 }
 
 int Renderer::getOutputWidth() const {

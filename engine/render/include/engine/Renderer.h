@@ -41,7 +41,8 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    /// Makes the director draw every frame through this renderer.
+    /// Makes the director draw every frame through this renderer (until another renderer
+    /// is attached; once this one is gone the director's hook does nothing).
     void attach(Director* director);
     /// Draws what the director shows now.
     void drawFrame(Director* director);
@@ -88,6 +89,7 @@ private:
     void drawStats(Director* director);
 
     std::unique_ptr<Impl> _impl;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     SDL_Renderer* _renderer;
     Color4B _clearColor{0, 0, 0, 255};
     unsigned _lastQuads = 0;
