@@ -415,6 +415,12 @@ void Renderer::drawImage(Canvas& canvas, Texture2D* texture, const Rect& source,
             makeGrey(shown);
         return shown;
     };
+    // Nothing of it within the clip (a list's rows scrolled away): nothing to draw or copy.
+    const Rect clip = canvas.getClip();
+    const Rect box = toWindow.applyToRect(local);
+    if (box.getMaxX() <= clip.getMinX() || box.getMinX() >= clip.getMaxX() ||
+        box.getMaxY() <= clip.getMinY() || box.getMinY() >= clip.getMaxY())
+        return;
     Canvas::PixelRect px;
     if (inside && Canvas::pixelRect(toWindow, local, px)) {
         const bool asIs = px.w == sw && px.h == sh && !px.flipX && !px.flipY && white;
