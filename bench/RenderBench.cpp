@@ -1,67 +1,93 @@
-// Rendering offscreen: a 540 x 960 frame of a busy scene.
+// Rendering offscreen: a 540 x 960 frame (the desktop window) of a busy scene.
 #include <benchmark/benchmark.h>
 
-#include <engine/Director.h>
 #include <engine/GLView.h>
 #include <engine/Image.h>
 #include <engine/Label.h>
 #include <engine/OffscreenRenderer.h>
-#include <engine/Renderer.h>
 #include <engine/Scene.h>
+#include <engine/Sprite.h>
 #include <engine/Texture2D.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
 
 using namespace engine;
 
-class PicNode : public Node {
-public:
-    RefPtr<Texture2D> texture;
-};
-
-void BM_Render(benchmark::State& state) {
-    Renderer::addNodeDrawer([](Renderer& r, Canvas& c, Node* n, const DrawState& s) {
-        if (auto* p = dynamic_cast<PicNode*>(n)) {
-            SDL_Texture* t = r.textureFor(p->texture.get());
-            c.drawTexture(t, 64, 64, Rect(0, 0, 64, 64), s.toWindow, Rect(0, 0, 64, 64),
-                          s.modulate());
-            return true;
+// A round picture of `size` pixels, like the room's listeners.
+RefPtr<Texture2D> roundPicture(int size, const Color4B& color) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4);
+    const float c = size / 2.0f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float d = std::hypot(x + 0.5f - c, y + 0.5f - c);
+            uint8_t* p = &rgba[(static_cast<size_t>(y) * size + x) * 4];
+            p[0] = color.r, p[1] = color.g, p[2] = color.b;
+            p[3] = static_cast<uint8_t>(255 * std::fmin(1.0f, std::fmax(0.0f, c - d)));
         }
-        return false;
-    });
-    OffscreenRenderer out(540, 960); // first: labels measure with its font
-    auto* view = GLView::create("bench");
-    view->setFrameSize(540, 960);
-    view->setDesignResolutionSize(960, 1706, GLView::kResolutionPolicy::kFixedWidth);
-    RefPtr<Scene> scene(Scene::create());
-    std::vector<uint8_t> rgba(64 * 64 * 4, 200);
     RefPtr<Image> image(new Image());
     image->release();
-    image->initWithRawData(rgba.data(), 64, 64);
-    RefPtr<Texture2D> px(new Texture2D());
-    px->release();
-    px->initWithImage(image.get());
+    image->initWithRawData(rgba.data(), size, size);
+    RefPtr<Texture2D> texture(new Texture2D());
+    texture->release();
+    texture->initWithImage(image.get());
+    return texture;
+}
+
+// 200 sprites (every tenth one turned, every seventh mirrored, some half transparent) and
+// 20 Japanese labels over a full-screen background.
+void BM_Render(benchmark::State& state) {
+    OffscreenRenderer out(540, 960); // first: labels measure with its font
+    RefPtr<GLView> view(GLView::create("bench"));
+    view->setFrameSize(540, 960);
+    view->setDesignResolutionSize(960, 1706, GLView::kResolutionPolicy::kFixedWidth);
+
+    RefPtr<Scene> scene(Scene::create());
+    // A room picture at the design size, as the game's backgrounds are.
+    std::vector<uint8_t> room(static_cast<size_t>(960) * 1706 * 4);
+    for (size_t i = 0; i < room.size(); i += 4) {
+        const bool floor = i / 4 / 960 > 1100;
+        room[i] = 255, room[i + 1] = floor ? 216 : 244, room[i + 2] = floor ? 184 : 230;
+        room[i + 3] = 255;
+    }
+    RefPtr<Image> roomImage(new Image());
+    roomImage->release();
+    roomImage->initWithRawData(room.data(), 960, 1706);
+    RefPtr<Texture2D> wall(new Texture2D());
+    wall->release();
+    wall->initWithImage(roomImage.get());
+    Sprite* bg = Sprite::createWithTexture(wall.get());
+    bg->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    scene->addChild(bg);
+    const RefPtr<Texture2D> pictures[] = {roundPicture(120, Color4B(184, 230, 208, 255)),
+                                          roundPicture(120, Color4B(255, 138, 128, 255)),
+                                          roundPicture(96, Color4B(242, 193, 78, 255))};
     for (int i = 0; i < 200; ++i) {
-        auto* n = createAutoreleased<PicNode>();
-        n->texture = px;
-        n->setContentSize(Size(64, 64));
-        n->setPosition((i * 97) % 900, (i * 53) % 1650);
-        if (i % 10 == 0) // a few turned ones go through the triangle path
-            n->setRotation(12.0f * i);
-        scene->addChild(n);
+        Sprite* s = Sprite::createWithTexture(pictures[i % 3].get());
+        s->setPosition(static_cast<float>((i * 97) % 900 + 30),
+                       static_cast<float>((i * 53) % 1650 + 30));
+        if (i % 10 == 0)
+            s->setRotation(12.0f * i); // drawn as triangles
+        if (i % 7 == 0)
+            s->setFlippedX(true);
+        if (i % 5 == 0)
+            s->setOpacity(128);
+        scene->addChild(s);
     }
     for (int i = 0; i < 20; ++i) {
         Label* label = Label::createWithTTF("ことばのへや " + std::to_string(i), "", 32);
         label->setTextColor(Color4B(58, 58, 92, 255));
-        label->setPosition(300, 80 * i + 40);
+        label->setPosition(300, 80.0f * i + 40);
         scene->addChild(label);
     }
     for (auto _ : state) {
-        out.renderScene(scene.get(), view);
+        out.renderScene(scene.get(), view.get());
         benchmark::DoNotOptimize(out.readPixel(10, 10));
     }
+    state.counters["quads"] = out.getRenderer().getLastQuadCount();
 }
 BENCHMARK(BM_Render)->Unit(benchmark::kMillisecond);
 

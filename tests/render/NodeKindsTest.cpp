@@ -80,6 +80,35 @@ TEST_F(NodeKinds, LabelGlyphsInTextColourTintedByTheNodeColour) {
     EXPECT_TRUE(at(100, 100, 0, 0, 0));
 }
 
+TEST_F(NodeKinds, OutlinedLabelKeepsItsOutlineInsideItsBox) {
+    Label* label = Label::createWithTTF("■", "", 60);
+    label->enableOutline(Color4B(0, 0, 255, 255), 6);
+    label->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    label->setPosition(20, 20);
+    scene->addChild(label);
+    draw();
+    const Size cs = label->getContentSize();
+    const int y = static_cast<int>(200 - 20 - cs.height / 2);
+    // The box grew by the outline on both sides: the outlined glyph sits in its middle,
+    // its blue band as wide on the left as on the right.
+    const int x0 = 20, x1 = 20 + static_cast<int>(cs.width);
+    int firstBlue = -1, lastBlue = -1, firstWhite = -1;
+    for (int x = x0; x < x1; ++x) {
+        Color4B c = out.readPixel(x, y);
+        if (c.b > 200 && c.r < 80) {
+            if (firstBlue < 0)
+                firstBlue = x;
+            lastBlue = x;
+        }
+        if (firstWhite < 0 && c.r > 200 && c.b > 200)
+            firstWhite = x;
+    }
+    ASSERT_GE(firstBlue, x0);
+    EXPECT_GE(firstWhite - firstBlue, 5); // the whole 6-point band
+    EXPECT_NEAR(firstBlue - x0, x1 - 1 - lastBlue, 2);
+    EXPECT_TRUE(at(19, y, 0, 0, 0)); // nothing left of the box
+}
+
 TEST_F(NodeKinds, WrappedTextWidgetStaysInsideItsArea) {
     ui::Text* text = ui::Text::create("■■■■■■■■", "", 30);
     text->setTextAreaSize(Size(100, 150)); // four squares a line, two lines

@@ -222,4 +222,19 @@ TEST(SceneDrawingView, FadeTransitionDrawsTheShownSceneUnderTheFadeColour) {
     director->end();
 }
 
+TEST(SceneDrawingView, ARendererThatIsGoneLeavesTheDirectorRunning) {
+    render_test::makeView(100, 100, 100);
+    Director* director = Director::getInstance();
+    director->runWithScene(Scene::create());
+    const unsigned long frames = director->getTotalFrames();
+    {
+        OffscreenRenderer out(100, 100);
+        out.getRenderer().attach(director);
+        director->mainLoop(0.05f);
+    }
+    director->mainLoop(0.05f); // the hook outlived its renderer
+    EXPECT_EQ(director->getTotalFrames(), frames + 2);
+    director->end();
+}
+
 } // namespace

@@ -1,5 +1,4 @@
 // Sprites: whole textures, flipped, and trimmed or turned sprite frames.
-#if __has_include(<engine/Sprite.h>)
 #include <engine/OffscreenRenderer.h>
 #include <engine/Sprite.h>
 #include <engine/SpriteFrame.h>
@@ -85,4 +84,3 @@ TEST_F(SpriteDrawing, TurnedFrameIsDrawnUpright) {
 }
 
 } // namespace
-#endif

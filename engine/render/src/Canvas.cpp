@@ -174,6 +174,27 @@ void Canvas::drawNineSlice(SDL_Texture* texture, int textureWidth, int textureHe
     }
 }
 
+bool Canvas::pixelRect(const AffineTransform& toWindow, const Rect& local, PixelRect& out) {
+    if (!isAxisAligned(toWindow))
+        return false;
+    SDL_Rect r = windowRect(toWindow, local, out.flipX, out.flipY);
+    out.x = r.x;
+    out.y = r.y;
+    out.w = r.w;
+    out.h = r.h;
+    return true;
+}
+
+void Canvas::blit(SDL_Texture* texture, const PixelRect& rect) {
+    if (!_renderer || !texture)
+        return;
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_Rect dst{rect.x, rect.y, rect.w, rect.h};
+    SDL_RenderCopy(_renderer, texture, nullptr, &dst);
+    ++_quads;
+}
+
 bool Canvas::pushClip(const AffineTransform& toWindow, const Rect& local) {
     Rect box = toWindow.applyToRect(local);
     int x0 = static_cast<int>(std::floor(box.getMinX() + 0.5f));

@@ -7,26 +7,20 @@
 
 #include "ImageSource.h"
 #include "SdlSupport.h"
-#include "engine/FontLibrary.h"
-#include "engine/Node.h"
-#include "engine/Renderer.h"
-
 #include "engine/Button.h"
+#include "engine/FontLibrary.h"
 #include "engine/Image.h"
 #include "engine/ImageView.h"
 #include "engine/Label.h"
 #include "engine/Layout.h"
+#include "engine/Node.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Renderer.h"
+#include "engine/Sprite.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Text.h"
 #include "engine/Texture2D.h"
 #include "engine/Widget.h"
-
-// Sprites come with the engine's 2-D module; they are drawn as soon as it provides them.
-#if __has_include("engine/Sprite.h")
-#include "engine/Sprite.h"
-#define ENGINE_RENDER_HAS_SPRITE 1
-#endif
 
 namespace engine {
 namespace {
@@ -69,13 +63,12 @@ Canvas::Margins marginsFor(const ImageSource& img, const Rect& insets) {
 void drawPicture(Renderer& r, Canvas& canvas, const DrawState& state, const ImageSource& img,
                  const Rect& box, bool scale9, const Rect& insets, const Color4B& modulate,
                  bool greyed = false) {
-    SDL_Texture* tex = r.textureFor(img.texture, greyed);
-    if (!tex)
-        return;
-    const int tw = img.texture->getPixelsWide(), th = img.texture->getPixelsHigh();
     if (scale9 && !img.rotated) {
-        canvas.drawNineSlice(tex, tw, th, img.source, marginsFor(img, insets), state.toWindow, box,
-                             modulate);
+        SDL_Texture* tex = r.textureFor(img.texture, greyed);
+        if (tex)
+            canvas.drawNineSlice(tex, img.texture->getPixelsWide(), img.texture->getPixelsHigh(),
+                                 img.source, marginsFor(img, insets), state.toWindow, box,
+                                 modulate);
         return;
     }
     // A trimmed frame covers only its part of the picture, scaled with the box.
@@ -84,7 +77,8 @@ void drawPicture(Renderer& r, Canvas& canvas, const DrawState& state, const Imag
     const Rect part(box.getMinX() + img.trim.getMinX() * kx,
                     box.getMinY() + img.trim.getMinY() * ky, img.trim.size.width * kx,
                     img.trim.size.height * ky);
-    canvas.drawTexture(tex, tw, th, img.source, state.toWindow, part, modulate, img.rotated);
+    r.drawImage(canvas, img.texture, img.source, state.toWindow, part, modulate, img.rotated,
+                greyed);
 }
 
 void drawLabelText(Renderer& r, Canvas& canvas, const DrawState& state, const std::string& text,
@@ -145,25 +139,20 @@ bool drawParticles(Renderer& r, Canvas& canvas, ParticleSystem* ps, const DrawSt
         img = ImageSource::ofTexture(softDot());
         size = Size(24, 24);
     }
-    SDL_Texture* tex = r.textureFor(img.texture);
-    if (!tex)
-        return true;
-    const int tw = img.texture->getPixelsWide(), th = img.texture->getPixelsHigh();
     for (const auto& p : ps->getParticles()) {
         // Particles fade out over their life.
         const float left = p.life > 0 ? std::clamp(1.0f - p.age / p.life, 0.0f, 1.0f) : 0.0f;
         const Color3B c = tint(p.color, state.color);
         const uint8_t a =
             mul(mul(p.color.a, state.opacity), static_cast<uint8_t>(std::lround(255 * left)));
-        canvas.drawTexture(tex, tw, th, img.source, state.toWindow,
-                           Rect(p.position.x - size.width / 2, p.position.y - size.height / 2,
-                                size.width, size.height),
-                           Color4B(c, a), img.rotated);
+        r.drawImage(canvas, img.texture, img.source, state.toWindow,
+                    Rect(p.position.x - size.width / 2, p.position.y - size.height / 2, size.width,
+                         size.height),
+                    Color4B(c, a), img.rotated);
     }
     return true;
 }
 
-#ifdef ENGINE_RENDER_HAS_SPRITE
 bool drawSprite(Renderer& r, Canvas& canvas, Sprite* sprite, const DrawState& state) {
     ImageSource img;
     if (SpriteFrame* frame = sprite->getSpriteFrame()) {
@@ -200,7 +189,6 @@ bool drawSprite(Renderer& r, Canvas& canvas, Sprite* sprite, const DrawState& st
                 state.modulate());
     return true;
 }
-#endif
 
 bool isFrame(ui::Widget::kTextureResType type) {
     return type == ui::Widget::kTextureResType::kPlist;
@@ -286,10 +274,8 @@ bool drawLayout(Renderer& r, Canvas& canvas, ui::Layout* layout, const DrawState
 } // namespace
 
 bool NodeDrawers::draw(Renderer& renderer, Canvas& canvas, Node* node, const DrawState& state) {
-#ifdef ENGINE_RENDER_HAS_SPRITE
     if (auto* sprite = dynamic_cast<Sprite*>(node))
         return drawSprite(renderer, canvas, sprite, state);
-#endif
     if (auto* button = dynamic_cast<ui::Button*>(node))
         return drawButton(renderer, canvas, button, state);
     if (auto* text = dynamic_cast<ui::Text*>(node))

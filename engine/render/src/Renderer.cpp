@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
 #include "NodeDrawers.h"
+#include "PictureScaler.h"
 #include "SdlSupport.h"
 #include "TextPainter.h"
 #include "engine/Director.h"
@@ -53,6 +55,54 @@ struct Renderer::Impl {
         unsigned long lastUsed = 0;
     };
     std::map<std::pair<const Texture2D*, bool>, PictureEntry> pictures;
+    // Copies as shown: texture, greyed, source x, y, w, h, shown w, h, mirrored x, y, tint.
+    using ScaledKey =
+        std::tuple<const Texture2D*, bool, int, int, int, int, int, int, bool, bool, uint32_t>;
+    struct ScaledEntry {
+        std::weak_ptr<void> token;
+        unsigned version = 0;
+        sdl::TexturePtr texture;
+        unsigned long lastUsed = 0;
+        bool built = false;
+    };
+    std::map<ScaledKey, ScaledEntry> scaled;
+    // Turned copies: texture, greyed, source x, y, w, h, the picture's edges across and
+    // down in 1/8 pixels, tint.
+    using TurnedKey =
+        std::tuple<const Texture2D*, bool, int, int, int, int, int, int, int, int, uint32_t>;
+    std::map<TurnedKey, ScaledEntry> turned;
+
+    /// The copy under `key` once it has been asked for two frames running (made then by
+    /// `make`), else null: a look that changes every frame is not worth a copy.
+    template <typename Key, typename Make>
+    SDL_Texture* steadyCopy(std::map<Key, ScaledEntry>& copies, const Key& key, Texture2D* texture,
+                            Make make) {
+        const std::shared_ptr<void>& token = texture->getRendererData();
+        if (!token)
+            return nullptr;
+        auto it = copies.find(key);
+        if (it != copies.end() &&
+            (it->second.token.lock() != token || it->second.version != texture->getVersion())) {
+            copies.erase(it);
+            it = copies.end();
+        }
+        if (it == copies.end()) {
+            ScaledEntry entry;
+            entry.token = token;
+            entry.version = texture->getVersion();
+            entry.lastUsed = frame;
+            copies.emplace(key, std::move(entry));
+            return nullptr;
+        }
+        ScaledEntry& e = it->second;
+        const bool steady = e.lastUsed + 1 >= frame;
+        e.lastUsed = frame;
+        if (steady && !e.built) {
+            e.built = true;
+            e.texture = make();
+        }
+        return e.texture.get();
+    }
     unsigned long frame = 0;
     double statSince = 0, fps = 0;
     unsigned statFrames = 0;
@@ -61,6 +111,18 @@ struct Renderer::Impl {
         for (auto it = pictures.begin(); it != pictures.end();) {
             if (it->second.token.expired() || frame - it->second.lastUsed > kEvictAfterFrames)
                 it = pictures.erase(it);
+            else
+                ++it;
+        }
+        for (auto it = scaled.begin(); it != scaled.end();) {
+            if (it->second.token.expired() || frame - it->second.lastUsed > kEvictAfterFrames)
+                it = scaled.erase(it);
+            else
+                ++it;
+        }
+        for (auto it = turned.begin(); it != turned.end();) {
+            if (it->second.token.expired() || frame - it->second.lastUsed > kEvictAfterFrames)
+                it = turned.erase(it);
             else
                 ++it;
         }
@@ -88,7 +150,12 @@ void Renderer::addClipTest(ClipTest test) {
 }
 
 void Renderer::attach(Director* director) {
-    director->setFrameRenderer([this](Director* d) { drawFrame(d); });
+    // The director may outlive this renderer: the hook then does nothing.
+    std::weak_ptr<bool> alive = _alive;
+    director->setFrameRenderer([this, alive](Director* d) {
+        if (!alive.expired())
+            drawFrame(d);
+    });
 }
 
 int Renderer::getOutputWidth() const {
@@ -231,6 +298,57 @@ void Renderer::drawNode(Canvas& canvas, Node* node, const DrawState& state) {
     NodeDrawers::draw(*this, canvas, node, state);
 }
 
+namespace {
+
+// Luminance, lifted and compressed: reads as "not available" on any colour.
+void makeGrey(std::vector<uint8_t>& rgba) {
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const int lum = (299 * rgba[i] + 587 * rgba[i + 1] + 114 * rgba[i + 2]) / 1000;
+        const uint8_t g = static_cast<uint8_t>(70 + lum / 2);
+        rgba[i] = rgba[i + 1] = rgba[i + 2] = g;
+    }
+}
+
+// Mirrors and tints pixels in place, as the blitter would when drawing them.
+void bake(std::vector<uint8_t>& rgba, int w, int h, bool flipX, bool flipY, const Color4B& m) {
+    auto px = [&](int x, int y) { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; };
+    if (flipX)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w / 2; ++x)
+                std::swap_ranges(px(x, y), px(x, y) + 4, px(w - 1 - x, y));
+    if (flipY)
+        for (int y = 0; y < h / 2; ++y)
+            std::swap_ranges(px(0, y), px(0, y) + 4 * static_cast<size_t>(w), px(0, h - 1 - y));
+    if (m == Color4B(255, 255, 255, 255))
+        return;
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        rgba[i] = static_cast<uint8_t>((rgba[i] * m.r + 127) / 255);
+        rgba[i + 1] = static_cast<uint8_t>((rgba[i + 1] * m.g + 127) / 255);
+        rgba[i + 2] = static_cast<uint8_t>((rgba[i + 2] * m.b + 127) / 255);
+        rgba[i + 3] = static_cast<uint8_t>((rgba[i + 3] * m.a + 127) / 255);
+    }
+}
+
+// An SDL texture of straight-alpha RGBA pixels, blended and linearly filtered.
+sdl::TexturePtr makeTexture(SDL_Renderer* renderer, const uint8_t* rgba, int width, int height) {
+    sdl::TexturePtr texture(
+        SDL_CreateTexture(renderer, sdl::kPixelFormat, SDL_TEXTUREACCESS_STATIC, width, height));
+    if (!texture) {
+        logError("render: texture %d x %d: %s", width, height, SDL_GetError());
+        return texture;
+    }
+    std::vector<uint8_t> converted(static_cast<size_t>(width) * height * 4);
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, width * 4, sdl::kPixelFormat,
+                      converted.data(), width * 4);
+    SDL_UpdateTexture(texture.get(), nullptr, converted.data(), width * 4);
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    // Pictures are mostly drawn smaller than they are (0.5625 at 540 pixels wide).
+    SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+    return texture;
+}
+
+} // namespace
+
 SDL_Texture* Renderer::textureFor(Texture2D* texture, bool greyed) {
     if (!_renderer || !texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0)
         return nullptr;
@@ -255,36 +373,115 @@ SDL_Texture* Renderer::textureFor(Texture2D* texture, bool greyed) {
     entry.lastUsed = _impl->frame;
     const size_t bytes = static_cast<size_t>(width) * height * 4;
     if (pixels.size() >= bytes) {
-        entry.texture.reset(SDL_CreateTexture(_renderer, sdl::kPixelFormat,
-                                              SDL_TEXTUREACCESS_STATIC, width, height));
-        if (entry.texture) {
-            const uint8_t* rgba = pixels.data();
-            std::vector<uint8_t> grey;
-            if (greyed) {
-                // Luminance, lifted and compressed: reads as "not available" on any colour.
-                grey.assign(rgba, rgba + bytes);
-                for (size_t i = 0; i < bytes; i += 4) {
-                    const int lum = (299 * grey[i] + 587 * grey[i + 1] + 114 * grey[i + 2]) / 1000;
-                    const uint8_t g = static_cast<uint8_t>(70 + lum / 2);
-                    grey[i] = grey[i + 1] = grey[i + 2] = g;
-                }
-                rgba = grey.data();
-            }
-            std::vector<uint8_t> converted(bytes);
-            SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, width * 4,
-                              sdl::kPixelFormat, converted.data(), width * 4);
-            SDL_UpdateTexture(entry.texture.get(), nullptr, converted.data(), width * 4);
-            SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
-            // Pictures are mostly drawn smaller than they are (0.5625 at 540 pixels wide).
-            SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
+        if (greyed) {
+            std::vector<uint8_t> grey(pixels.begin(), pixels.begin() + bytes);
+            makeGrey(grey);
+            entry.texture = makeTexture(_renderer, grey.data(), width, height);
         } else {
-            logError("render: texture %d x %d: %s", width, height, SDL_GetError());
+            entry.texture = makeTexture(_renderer, pixels.data(), width, height);
         }
     }
     // A texture without pixels is remembered too, so it is not tried again every frame.
     SDL_Texture* made = entry.texture.get();
     _impl->pictures.emplace(key, std::move(entry));
     return made;
+}
+
+void Renderer::drawImage(Canvas& canvas, Texture2D* texture, const Rect& source,
+                         const AffineTransform& toWindow, const Rect& local,
+                         const Color4B& modulate, bool rotated, bool greyed) {
+    if (!texture || modulate.a == 0)
+        return;
+    const int tw = texture->getPixelsWide(), th = texture->getPixelsHigh();
+    const int sx = static_cast<int>(std::lround(source.getMinX()));
+    const int sy = static_cast<int>(std::lround(source.getMinY()));
+    const int sw = static_cast<int>(std::lround(source.size.width));
+    const int sh = static_cast<int>(std::lround(source.size.height));
+    const bool inside =
+        !rotated && sw > 0 && sh > 0 && sx >= 0 && sy >= 0 && sx + sw <= tw && sy + sh <= th;
+    const uint32_t look = (uint32_t(modulate.r) << 24) | (uint32_t(modulate.g) << 16) |
+                          (uint32_t(modulate.b) << 8) | modulate.a;
+    const bool white = look == 0xFFFFFFFFu;
+    // What the software blitter is slow at (scaling, mirroring, tint and alpha, turning) is
+    // done once into a copy that is then copied pixel for pixel, as long as the picture
+    // keeps the same look from one frame to the next.
+    auto sourcePixels = [&](int outW, int outH) {
+        const std::vector<uint8_t>& pixels = texture->getPixels();
+        if (pixels.size() < static_cast<size_t>(tw) * th * 4)
+            return std::vector<uint8_t>();
+        std::vector<uint8_t> shown =
+            PictureScaler::shrink(pixels.data(), tw, sx, sy, sw, sh, outW, outH);
+        if (greyed)
+            makeGrey(shown);
+        return shown;
+    };
+    // Nothing of it within the clip (a list's rows scrolled away): nothing to draw or copy.
+    const Rect clip = canvas.getClip();
+    const Rect box = toWindow.applyToRect(local);
+    if (box.getMaxX() <= clip.getMinX() || box.getMinX() >= clip.getMaxX() ||
+        box.getMaxY() <= clip.getMinY() || box.getMinY() >= clip.getMaxY())
+        return;
+    Canvas::PixelRect px;
+    if (inside && Canvas::pixelRect(toWindow, local, px)) {
+        const bool asIs = px.w == sw && px.h == sh && !px.flipX && !px.flipY && white;
+        if (px.w > 0 && px.h > 0 && px.w <= sw && px.h <= sh && !asIs &&
+            static_cast<long>(px.w) * px.h <= 4096L * 4096) {
+            const Impl::ScaledKey key{texture, greyed, sx,       sy,       sw,  sh,
+                                      px.w,    px.h,   px.flipX, px.flipY, look};
+            SDL_Texture* copy = _impl->steadyCopy(_impl->scaled, key, texture, [&] {
+                std::vector<uint8_t> shown = sourcePixels(px.w, px.h);
+                if (shown.empty())
+                    return sdl::TexturePtr();
+                bake(shown, px.w, px.h, px.flipX, px.flipY, modulate);
+                return makeTexture(_renderer, shown.data(), px.w, px.h);
+            });
+            if (copy) {
+                canvas.blit(copy, px);
+                return;
+            }
+        }
+    } else if (inside) {
+        // Turned: the picture's top-left corner and its edges across and down, in pixels.
+        const Vec2 p0 = toWindow.apply(Vec2(local.getMinX(), local.getMaxY()));
+        const Vec2 du = toWindow.apply(Vec2(local.getMaxX(), local.getMaxY())) - p0;
+        const Vec2 dv = toWindow.apply(Vec2(local.getMinX(), local.getMinY())) - p0;
+        auto q8 = [](float f) { return static_cast<int>(std::lround(f * 8)); };
+        const Impl::TurnedKey key{texture,  greyed,   sx,       sy,       sw,  sh,
+                                  q8(du.x), q8(du.y), q8(dv.x), q8(dv.y), look};
+        const Vec2 qu(q8(du.x) / 8.0f, q8(du.y) / 8.0f), qv(q8(dv.x) / 8.0f, q8(dv.y) / 8.0f);
+        // The copy's box around the corners, a pixel wider for the soft edges.
+        const float xs[4] = {0, qu.x, qv.x, qu.x + qv.x}, ys[4] = {0, qu.y, qv.y, qu.y + qv.y};
+        const int offX = static_cast<int>(std::floor(*std::min_element(xs, xs + 4))) - 1;
+        const int offY = static_cast<int>(std::floor(*std::min_element(ys, ys + 4))) - 1;
+        const int w = static_cast<int>(std::ceil(*std::max_element(xs, xs + 4))) + 1 - offX;
+        const int h = static_cast<int>(std::ceil(*std::max_element(ys, ys + 4))) + 1 - offY;
+        if (w > 0 && h > 0 && static_cast<long>(w) * h <= 4096L * 4096) {
+            SDL_Texture* copy = _impl->steadyCopy(_impl->turned, key, texture, [&] {
+                // Shrunk first (area average), then turned (bilinear).
+                const int pw = std::clamp(static_cast<int>(std::ceil(qu.length())), 1, sw);
+                const int ph = std::clamp(static_cast<int>(std::ceil(qv.length())), 1, sh);
+                std::vector<uint8_t> small = sourcePixels(pw, ph);
+                if (small.empty())
+                    return sdl::TexturePtr();
+                std::vector<uint8_t> shown = PictureScaler::transform(
+                    small.data(), pw, ph, static_cast<float>(-offX), static_cast<float>(-offY),
+                    qu.x, qu.y, qv.x, qv.y, w, h);
+                bake(shown, w, h, false, false, modulate);
+                return makeTexture(_renderer, shown.data(), w, h);
+            });
+            if (copy) {
+                Canvas::PixelRect at;
+                at.x = static_cast<int>(std::lround(p0.x)) + offX;
+                at.y = static_cast<int>(std::lround(p0.y)) + offY;
+                at.w = w;
+                at.h = h;
+                canvas.blit(copy, at);
+                return;
+            }
+        }
+    }
+    canvas.drawTexture(textureFor(texture, greyed), tw, th, source, toWindow, local, modulate,
+                       rotated);
 }
 
 void Renderer::drawText(Canvas& canvas, const DrawState& state, const std::string& text,
@@ -297,22 +494,24 @@ void Renderer::drawText(Canvas& canvas, const DrawState& state, const std::strin
     if (seen <= 0.01f)
         return;
     const float scale = std::max(1.0f, std::round(seen * 16.0f)) / 16.0f;
-    const bool outlined = style.outlineSize > 0;
-    // Plain text is cached white and tinted when drawn; outlined text keeps its colours.
+    // The glyphs are drawn in the node's colour (the label's text colour, tinted) into the
+    // picture, so that drawing it needs no colour modulation, which the software blitter
+    // is slow at; only the opacity is applied when drawing.
+    FontLibrary::TextStyle look = style;
+    look.color = state.color;
+    const bool outlined = look.outlineSize > 0;
     char head[192];
     std::snprintf(head, sizeof head, "%.2f|%d|%.2f|%d|%d|%.3f|%.1fx%.1f|%.2f|%d,%d,%d|%d,%d,%d|",
-                  style.fontSize, style.bold ? 1 : 0, style.maxWidth,
-                  static_cast<int>(style.hAlign), static_cast<int>(style.vAlign), scale, box.width,
-                  box.height, style.outlineSize, outlined ? style.color.r : 0,
-                  outlined ? style.color.g : 0, outlined ? style.color.b : 0,
-                  outlined ? style.outlineColor.r : 0, outlined ? style.outlineColor.g : 0,
-                  outlined ? style.outlineColor.b : 0);
+                  look.fontSize, look.bold ? 1 : 0, look.maxWidth, static_cast<int>(look.hAlign),
+                  static_cast<int>(look.vAlign), scale, box.width, box.height, look.outlineSize,
+                  look.color.r, look.color.g, look.color.b, outlined ? look.outlineColor.r : 0,
+                  outlined ? look.outlineColor.g : 0, outlined ? look.outlineColor.b : 0);
     std::string key = head + text;
     auto it = _impl->texts.find(key);
     if (it == _impl->texts.end()) {
         Impl::TextEntry entry;
         sdl::SurfacePtr surface =
-            TextPainter::paint(*FontLibrary::getInstance(), text, style, box, scale);
+            TextPainter::paint(*FontLibrary::getInstance(), text, look, box, scale);
         if (surface) {
             entry.texture.reset(SDL_CreateTextureFromSurface(_renderer, surface.get()));
             entry.width = surface->w;
@@ -328,7 +527,7 @@ void Renderer::drawText(Canvas& canvas, const DrawState& state, const std::strin
         return;
     const Size area(box.width > 0 ? box.width : entry.width / scale,
                     box.height > 0 ? box.height : entry.height / scale);
-    Color4B tint = outlined ? Color4B(255, 255, 255, state.opacity) : state.modulate();
+    const Color4B tint(255, 255, 255, state.opacity);
     // The picture's top edge sits on the box's top edge (rounding up adds below).
     const float w = entry.width / scale, h = entry.height / scale;
     canvas.drawTexture(

@@ -31,17 +31,17 @@ sdl::SurfacePtr TextPainter::paint(FontLibrary& fonts, const std::string& text,
     const bool outlined = style.outlineSize > 0;
     const int outline =
         outlined ? std::max(1, static_cast<int>(std::lround(style.outlineSize * scale))) : 0;
-    const SDL_Color fill = outlined ? SDL_Color{style.color.r, style.color.g, style.color.b, 255}
-                                    : SDL_Color{255, 255, 255, 255};
+    const SDL_Color fill{style.color.r, style.color.g, style.color.b, 255};
     const SDL_Color edge{style.outlineColor.r, style.outlineColor.g, style.outlineColor.b, 255};
 
     const float lineHeight = static_cast<float>(TTF_FontLineSkip(font));
     const float textHeight = lineHeight * layout.lines.size();
-    float top = 0;
+    // An outline needs room on every side: the text keeps that far from the box's edges.
+    float top = static_cast<float>(outline);
     if (style.vAlign == FontLibrary::kVAlign::kCenter)
         top = (height - textHeight) / 2;
     else if (style.vAlign == FontLibrary::kVAlign::kBottom)
-        top = height - textHeight;
+        top = height - textHeight - outline;
 
     for (size_t i = 0; i < layout.lines.size(); ++i) {
         const std::string& line = layout.lines[i];
@@ -50,11 +50,11 @@ sdl::SurfacePtr TextPainter::paint(FontLibrary& fonts, const std::string& text,
         sdl::SurfacePtr glyphs(TTF_RenderUTF8_Blended(font, line.c_str(), fill));
         if (!glyphs)
             continue;
-        int x = 0;
+        int x = outline;
         if (style.hAlign == FontLibrary::kHAlign::kCenter)
             x = (width - glyphs->w) / 2;
         else if (style.hAlign == FontLibrary::kHAlign::kRight)
-            x = width - glyphs->w;
+            x = width - glyphs->w - outline;
         const int y = static_cast<int>(std::lround(top + lineHeight * i));
         if (outlined) {
             TTF_SetFontOutline(font, outline);

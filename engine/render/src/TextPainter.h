@@ -10,8 +10,7 @@ namespace engine {
 class TextPainter final {
 public:
     /// The text of `style` drawn into a transparent surface of `box` points seen at
-    /// `scale` pixels per point. Without an outline the glyphs are white (the caller tints
-    /// them); with one they carry the style's colours. Null when there is nothing to draw.
+    /// `scale` pixels per point, in the style's colours. Null when there is nothing to draw.
     static sdl::SurfacePtr paint(FontLibrary& fonts, const std::string& text,
                                  const FontLibrary::TextStyle& style, const Size& box, float scale);
 };

@@ -81,7 +81,11 @@ bool WindowBackend::open(const std::string& title, int width, int height) {
 void WindowBackend::attach(Director* director) {
     if (!_impl->drawer)
         return;
-    director->setFrameRenderer([this](Director* d) {
+    // The director may outlive this window: the hook then does nothing.
+    std::weak_ptr<bool> alive = _alive;
+    director->setFrameRenderer([this, alive](Director* d) {
+        if (alive.expired())
+            return;
         _impl->drawer->drawFrame(d);
         _frameDrawn = true;
     });

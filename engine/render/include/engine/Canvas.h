@@ -65,6 +65,17 @@ public:
     /// The current clip in window pixels (the whole output when none is set).
     Rect getClip() const;
 
+    /// The window pixels a quad covers when `toWindow` neither turns nor shears it: edges
+    /// rounded to whole pixels, and whether it is mirrored. False for a turned quad.
+    struct PixelRect {
+        int x = 0, y = 0, w = 0, h = 0;
+        bool flipX = false, flipY = false;
+    };
+    static bool pixelRect(const AffineTransform& toWindow, const Rect& local, PixelRect& out);
+
+    /// Copies a texture of exactly rect.w x rect.h pixels onto `rect` as it is.
+    void blit(SDL_Texture* texture, const PixelRect& rect);
+
     /// Quads drawn since construction (for the benchmark and tests).
     unsigned getQuadCount() const { return _quads; }
 

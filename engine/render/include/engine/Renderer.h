@@ -41,7 +41,8 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    /// Makes the director draw every frame through this renderer.
+    /// Makes the director draw every frame through this renderer (until another renderer
+    /// is attached; once this one is gone the director's hook does nothing).
     void attach(Director* director);
     /// Draws what the director shows now.
     void drawFrame(Director* director);
@@ -64,6 +65,15 @@ public:
     /// seconds are dropped and made again when needed.
     SDL_Texture* textureFor(Texture2D* texture, bool greyed = false);
 
+    /// Draws `source` (texture pixels) of a texture onto `local` (node space). A picture
+    /// shown no larger than it is and looking the same two frames running (size, mirroring,
+    /// tint, opacity) is drawn from a copy made that way once (area-averaged: sharper, and
+    /// several times faster for the software blitter than scaling and blending with
+    /// modulation every frame); one that is changing (an animation) is drawn directly.
+    void drawImage(Canvas& canvas, Texture2D* texture, const Rect& source,
+                   const AffineTransform& toWindow, const Rect& local, const Color4B& modulate,
+                   bool rotated = false, bool greyed = false);
+
     /// Quads drawn in the last frame.
     unsigned getLastQuadCount() const { return _lastQuads; }
 
@@ -79,6 +89,7 @@ private:
     void drawStats(Director* director);
 
     std::unique_ptr<Impl> _impl;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     SDL_Renderer* _renderer;
     Color4B _clearColor{0, 0, 0, 255};
     unsigned _lastQuads = 0;

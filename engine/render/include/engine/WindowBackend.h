@@ -66,6 +66,7 @@ private:
     struct Impl;
     void present(Director* director);
     std::unique_ptr<Impl> _impl;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     Hooks _hooks;
     bool _background = false;
     bool _closed = false;

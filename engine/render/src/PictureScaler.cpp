@@ -1,0 +1,127 @@
+#include "PictureScaler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+// For each output index along one axis: the input indices it covers and their weights.
+struct Span {
+    int first = 0;
+    std::vector<float> weights;
+};
+
+std::vector<Span> spans(int in, int out) {
+    std::vector<Span> result(static_cast<size_t>(out));
+    const double step = static_cast<double>(in) / out;
+    for (int o = 0; o < out; ++o) {
+        const double a = o * step, b = (o + 1) * step;
+        Span& s = result[static_cast<size_t>(o)];
+        s.first = static_cast<int>(std::floor(a));
+        const int last = std::min(in - 1, static_cast<int>(std::ceil(b)) - 1);
+        for (int i = s.first; i <= last; ++i) {
+            const double cover = std::min<double>(b, i + 1) - std::max<double>(a, i);
+            s.weights.push_back(static_cast<float>(cover / step));
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+std::vector<uint8_t> PictureScaler::shrink(const uint8_t* rgba, int stride, int x, int y, int w,
+                                           int h, int outW, int outH) {
+    std::vector<uint8_t> out(static_cast<size_t>(outW) * outH * 4, 0);
+    if (!rgba || w <= 0 || h <= 0 || outW <= 0 || outH <= 0)
+        return out;
+    const std::vector<Span> cols = spans(w, outW), rows = spans(h, outH);
+    // Horizontal pass into premultiplied floats, then vertical.
+    std::vector<float> mid(static_cast<size_t>(outW) * h * 4);
+    for (int r = 0; r < h; ++r) {
+        const uint8_t* line = rgba + (static_cast<size_t>(y + r) * stride + x) * 4;
+        float* dst = &mid[static_cast<size_t>(r) * outW * 4];
+        for (int c = 0; c < outW; ++c) {
+            const Span& s = cols[static_cast<size_t>(c)];
+            float acc[4] = {0, 0, 0, 0};
+            for (size_t k = 0; k < s.weights.size(); ++k) {
+                const uint8_t* p = line + (s.first + static_cast<int>(k)) * 4;
+                const float wa = s.weights[k] * p[3];
+                acc[0] += wa * p[0];
+                acc[1] += wa * p[1];
+                acc[2] += wa * p[2];
+                acc[3] += wa;
+            }
+            std::copy(acc, acc + 4, dst + c * 4);
+        }
+    }
+    for (int r = 0; r < outH; ++r) {
+        const Span& s = rows[static_cast<size_t>(r)];
+        uint8_t* dst = &out[static_cast<size_t>(r) * outW * 4];
+        for (int c = 0; c < outW; ++c) {
+            float acc[4] = {0, 0, 0, 0};
+            for (size_t k = 0; k < s.weights.size(); ++k) {
+                const float* p =
+                    &mid[(static_cast<size_t>(s.first + static_cast<int>(k)) * outW + c) * 4];
+                for (int i = 0; i < 4; ++i)
+                    acc[i] += s.weights[k] * p[i];
+            }
+            uint8_t* q = dst + c * 4;
+            if (acc[3] <= 0) {
+                q[0] = q[1] = q[2] = q[3] = 0;
+                continue;
+            }
+            for (int i = 0; i < 3; ++i)
+                q[i] = static_cast<uint8_t>(std::clamp(acc[i] / acc[3] + 0.5f, 0.0f, 255.0f));
+            q[3] = static_cast<uint8_t>(std::clamp(acc[3] + 0.5f, 0.0f, 255.0f));
+        }
+    }
+    return out;
+}
+
+std::vector<uint8_t> PictureScaler::transform(const uint8_t* rgba, int w, int h, float originX,
+                                              float originY, float duX, float duY, float dvX,
+                                              float dvY, int outW, int outH) {
+    std::vector<uint8_t> out(static_cast<size_t>(outW) * outH * 4, 0);
+    const float det = duX * dvY - duY * dvX;
+    if (!rgba || w <= 0 || h <= 0 || std::fabs(det) < 1e-6f)
+        return out;
+    // Window pixel -> (u, v): the inverse of [du dv].
+    const float iux = dvY / det, iuy = -dvX / det, ivx = -duY / det, ivy = duX / det;
+    // A texel outside the picture counts as transparent, which anti-aliases the edges.
+    auto texel = [&](int x, int y, float* acc, float weight) {
+        if (x < 0 || y < 0 || x >= w || y >= h || weight <= 0)
+            return;
+        const uint8_t* p = rgba + (static_cast<size_t>(y) * w + x) * 4;
+        const float wa = weight * p[3];
+        acc[0] += wa * p[0];
+        acc[1] += wa * p[1];
+        acc[2] += wa * p[2];
+        acc[3] += wa;
+    };
+    for (int oy = 0; oy < outH; ++oy) {
+        for (int ox = 0; ox < outW; ++ox) {
+            const float qx = ox + 0.5f - originX, qy = oy + 0.5f - originY;
+            const float u = (iux * qx + iuy * qy) * w - 0.5f;
+            const float v = (ivx * qx + ivy * qy) * h - 0.5f;
+            if (u < -1 || v < -1 || u > w || v > h)
+                continue;
+            const int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
+            const float fx = u - x0, fy = v - y0;
+            float acc[4] = {0, 0, 0, 0};
+            texel(x0, y0, acc, (1 - fx) * (1 - fy));
+            texel(x0 + 1, y0, acc, fx * (1 - fy));
+            texel(x0, y0 + 1, acc, (1 - fx) * fy);
+            texel(x0 + 1, y0 + 1, acc, fx * fy);
+            if (acc[3] <= 0)
+                continue;
+            uint8_t* q = &out[(static_cast<size_t>(oy) * outW + ox) * 4];
+            for (int i = 0; i < 3; ++i)
+                q[i] = static_cast<uint8_t>(std::clamp(acc[i] / acc[3] + 0.5f, 0.0f, 255.0f));
+            q[3] = static_cast<uint8_t>(std::clamp(acc[3] + 0.5f, 0.0f, 255.0f));
+        }
+    }
+    return out;
+}
+
+} // namespace engine
