@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "AssetPaths.h"
+
 namespace {
 
 using engine::FileUtils;
@@ -174,3 +176,7 @@ TEST(FileUtilsWritable, AtomicWritesReplaceWholeFilesOrNothing) {
 }
 
 } // namespace
+
+TEST(GameSearchPathsTest, TheGameRegistersExactlyThePackagesPathsInOrder) {
+    EXPECT_EQ(AssetPaths::searchPaths(), kGamePaths);
+}

@@ -37,11 +37,5 @@ BannerRandomImageEntity BannerRandomImageDAO::convertToEntity(const Row& row) {
 }
 
 bool BannerRandomImageDAO::getEntityDataById(int id, BannerRandomImageEntity& out) {
-    Row row = getDataById(id);
-    if (row.empty()) {
-        ENGINE_ASSERT_LINE();
-        return false;
-    }
-    out = convertToEntity(row);
-    return true;
+    return readEntityById(id, out, convertToEntity);
 }

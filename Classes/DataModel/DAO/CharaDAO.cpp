@@ -43,22 +43,11 @@ CharaEntity CharaDAO::convertToEntity(const Row& row) {
 }
 
 bool CharaDAO::getEntityDataById(int id, CharaEntity& out) {
-    Row row = getDataById(id);
-    if (row.empty()) {
-        ENGINE_ASSERT_LINE();
-        return false;
-    }
-    out = convertToEntity(row);
-    return true;
+    return readEntityById(id, out, convertToEntity);
 }
 
 std::vector<CharaEntity> CharaDAO::getAllEntityDataList() {
     std::vector<CharaEntity> list;
-    RowList rows = getAllData();
-    if (rows.empty())
-        ENGINE_ASSERT_LINE();
-    list.reserve(rows.size());
-    for (const auto& row : rows)
-        list.push_back(convertToEntity(row));
+    readAllEntities(list, convertToEntity);
     return list;
 }

@@ -36,26 +36,15 @@ EventInfoEntity EventInfoDAO::convertToEntity(const Row& row) {
 
 std::vector<EventInfoEntity>& EventInfoDAO::getAllEntityDataList(bool reload) {
     if (reload || !isLoaded) {
-        entityList.clear();
-        RowList rows = getAllData();
-        if (rows.empty())
-            ENGINE_ASSERT_LINE();
-        entityList.reserve(rows.size());
-        for (const auto& row : rows)
-            entityList.push_back(convertToEntity(row));
+        readAllEntities(entityList, convertToEntity);
         isLoaded = true;
     }
     return entityList;
 }
 
 bool EventInfoDAO::getEntityDataById(int id, EventInfoEntity& out, bool direct) {
-    if (direct) {
-        Row row = getDataById(id);
-        if (row.empty())
-            return false;
-        out = convertToEntity(row);
-        return true;
-    }
+    if (direct)
+        return readEntityById(id, out, convertToEntity, false);
     for (const auto& entity : getAllEntityDataList(false)) {
         if (entity.id == id) {
             out = entity;

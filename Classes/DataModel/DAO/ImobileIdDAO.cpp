@@ -35,11 +35,5 @@ ImobileIdEntity ImobileIdDAO::convertToEntity(const Row& row) {
 }
 
 bool ImobileIdDAO::getEntityDataById(int id, ImobileIdEntity& out) {
-    Row row = getDataById(id);
-    if (row.empty()) {
-        ENGINE_ASSERT_LINE();
-        return false;
-    }
-    out = convertToEntity(row);
-    return true;
+    return readEntityById(id, out, convertToEntity);
 }

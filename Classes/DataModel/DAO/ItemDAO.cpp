@@ -42,13 +42,7 @@ ItemEntity ItemDAO::convertToEntity(const Row& row) {
 
 std::vector<ItemEntity>& ItemDAO::getAllEntityDataList(bool reload) {
     if (reload || !isLoaded) {
-        entityList.clear();
-        RowList rows = getAllData();
-        if (rows.empty())
-            ENGINE_ASSERT_LINE();
-        entityList.reserve(rows.size());
-        for (const auto& row : rows)
-            entityList.push_back(convertToEntity(row));
+        readAllEntities(entityList, convertToEntity);
         isLoaded = true;
     }
     return entityList;
@@ -73,13 +67,8 @@ std::vector<ItemEntity> ItemDAO::getAlbumEntityDataList(bool reload) {
 }
 
 bool ItemDAO::getEntityDataById(int id, ItemEntity& out, bool direct) {
-    if (direct) {
-        Row row = getDataById(id);
-        if (row.empty())
-            return false;
-        out = convertToEntity(row);
-        return true;
-    }
+    if (direct)
+        return readEntityById(id, out, convertToEntity, false);
     for (const auto& entity : getAllEntityDataList(false)) {
         if (entity.itemId == id) {
             out = entity;

@@ -33,13 +33,7 @@ ItemGradeEntity ItemGradeDAO::convertToEntity(const Row& row) {
 
 std::vector<ItemGradeEntity>& ItemGradeDAO::getAllEntityDataList(bool reload) {
     if (reload || !isLoaded) {
-        entityList.clear();
-        RowList rows = getAllData();
-        if (rows.empty())
-            ENGINE_ASSERT_LINE();
-        entityList.reserve(rows.size());
-        for (const auto& row : rows)
-            entityList.push_back(convertToEntity(row));
+        readAllEntities(entityList, convertToEntity);
         isLoaded = true;
     }
     return entityList;

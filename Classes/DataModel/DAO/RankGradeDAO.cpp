@@ -36,13 +36,7 @@ RankGradeEntity RankGradeDAO::convertToEntity(const Row& row) {
 
 std::vector<RankGradeEntity>& RankGradeDAO::getAllEntityDataList(bool reload) {
     if (reload || !isLoaded) {
-        entityList.clear();
-        RowList rows = getAllData();
-        if (rows.empty())
-            ENGINE_ASSERT_LINE();
-        entityList.reserve(rows.size());
-        for (const auto& row : rows)
-            entityList.push_back(convertToEntity(row));
+        readAllEntities(entityList, convertToEntity);
         isLoaded = true;
     }
     return entityList;

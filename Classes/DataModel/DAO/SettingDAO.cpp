@@ -48,11 +48,5 @@ SettingEntity SettingDAO::convertToEntity(const Row& row) {
 }
 
 bool SettingDAO::getEntityData(SettingEntity& out) {
-    Row row = getDataById(1);
-    if (row.empty()) {
-        ENGINE_ASSERT_LINE();
-        return false;
-    }
-    out = convertToEntity(row);
-    return true;
+    return readEntityById(1, out, convertToEntity);
 }

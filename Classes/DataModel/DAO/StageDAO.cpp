@@ -39,11 +39,5 @@ StageEntity StageDAO::convertToEntity(const Row& row) {
 }
 
 bool StageDAO::getEntityDataById(int id, StageEntity& out) {
-    Row row = getDataById(id);
-    if (row.empty()) {
-        ENGINE_ASSERT_LINE();
-        return false;
-    }
-    out = convertToEntity(row);
-    return true;
+    return readEntityById(id, out, convertToEntity);
 }

@@ -9,6 +9,8 @@
 // with their values shown.
 #include "DataModel/DAO/SqlParam.h"
 
+#include <engine/Log.h>
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -124,6 +126,32 @@ public:
     RowList getDataBySentence(const std::string& where, const SqlParams& params, int limit);
     /// Rows where every (column, value) pair matches, pairs in column-name order.
     RowList getDataByCondition(const std::map<std::string, std::string>& condition);
+
+    /// The row whose key is id, converted; false (with an assertion line when
+    /// assertMissing) when there is none, leaving out as it was.
+    template <typename Entity, typename Convert>
+    bool readEntityById(int id, Entity& out, Convert convert, bool assertMissing = true) {
+        Row row = getDataById(id);
+        if (row.empty()) {
+            if (assertMissing)
+                ENGINE_ASSERT_LINE();
+            return false;
+        }
+        out = convert(row);
+        return true;
+    }
+    /// Every row converted, in table order, replacing out (an empty table writes an
+    /// assertion line).
+    template <typename Entity, typename Convert>
+    void readAllEntities(std::vector<Entity>& out, Convert convert) {
+        RowList rows = getAllData();
+        if (rows.empty())
+            ENGINE_ASSERT_LINE();
+        out.clear();
+        out.reserve(rows.size());
+        for (const auto& row : rows)
+            out.push_back(convert(row));
+    }
 
     // --- Other --------------------------------------------------------------------------
     std::string getDBPath() const { return dbPath; }
