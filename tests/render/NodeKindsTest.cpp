@@ -193,6 +193,12 @@ TEST_F(NodeKinds, ImageViewFromAFileAFrameAndNineSlices) {
     frame->setPosition(Vec2(150, 150));
     scene->addChild(frame);
 
+    // A frame name given as a file still finds the frame.
+    ui::ImageView* named = ui::ImageView::create("blue_frame");
+    named->setContentSize(Size(20, 20));
+    named->setPosition(Vec2(180, 20));
+    scene->addChild(named);
+
     ui::ImageView* nine = ui::ImageView::create("frame9.png");
     nine->setScale9Enabled(true);
     nine->setCapInsets(Rect(10, 10, 10, 10));
@@ -205,6 +211,7 @@ TEST_F(NodeKinds, ImageViewFromAFileAFrameAndNineSlices) {
     EXPECT_TRUE(at(150, 50, 0, 0, 255));
     EXPECT_TRUE(at(165, 65, 0, 0, 255));
     EXPECT_TRUE(at(175, 50, 0, 0, 0));
+    EXPECT_TRUE(at(180, 180, 0, 0, 255));
     EXPECT_TRUE(at(5, 150, 255, 0, 0));  // left border stays 10 points
     EXPECT_TRUE(at(15, 150, 0, 0, 255)); // stretched middle
     EXPECT_TRUE(at(85, 150, 0, 0, 255));

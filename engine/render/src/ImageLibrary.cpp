@@ -4,6 +4,7 @@
 
 #include <unordered_map>
 
+#include "engine/FileUtils.h"
 #include "engine/SpriteFrame.h"
 #include "engine/SpriteFrameCache.h"
 #include "engine/Texture2D.h"
@@ -65,14 +66,24 @@ bool ImageLibrary::find(const std::string& name, bool spriteFrame, ImageSource& 
             return false;
         missing().erase(miss);
     }
+    // A picture named the other way round is found too (a frame name given as a file, or a
+    // file given as a frame), as the widgets' size look-ups do.
+    TextureCache* textures = TextureCache::getInstance();
+    auto asFile = [&]() -> Texture2D* {
+        if (Texture2D* t = textures->getTextureForKey(name))
+            return t;
+        return FileUtils::getInstance()->isFileExist(name) ? textures->addImage(name) : nullptr;
+    };
     if (spriteFrame) {
         out = ImageSource::ofFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName(name));
+        if (!out)
+            out = ImageSource::ofTexture(asFile());
     } else {
-        TextureCache* cache = TextureCache::getInstance();
-        Texture2D* texture = cache->getTextureForKey(name);
-        if (!texture)
-            texture = cache->addImage(name);
-        out = ImageSource::ofTexture(texture);
+        Texture2D* texture = asFile();
+        out =
+            texture
+                ? ImageSource::ofTexture(texture)
+                : ImageSource::ofFrame(SpriteFrameCache::getInstance()->getSpriteFrameByName(name));
     }
     if (!out) {
         if (missing().size() > 4096)

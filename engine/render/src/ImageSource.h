@@ -28,7 +28,9 @@ struct ImageSource {
 class ImageLibrary final {
 public:
     /// Resolves a picture file (through the texture cache) or, with `spriteFrame`, a frame
-    /// name (through the sprite-frame cache). False when there is none (the caches log).
+    /// name (through the sprite-frame cache), trying the other kind when the named one is
+    /// not there. False when there is none (the caches log; a missing name is looked up
+    /// again only every few seconds).
     static bool find(const std::string& name, bool spriteFrame, ImageSource& out);
 };
 
