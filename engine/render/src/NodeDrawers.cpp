@@ -33,6 +33,14 @@ bool nameSaysBold(const std::string& font) {
            lower.find("black") != std::string::npos;
 }
 
+bool nameSaysLight(const std::string& font) {
+    std::string lower(font);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower.find("regular") != std::string::npos || lower.find("light") != std::string::npos ||
+           lower.find("thin") != std::string::npos;
+}
+
 uint8_t mul(uint8_t a, uint8_t b) {
     return static_cast<uint8_t>((a * b + 127) / 255);
 }
@@ -215,7 +223,8 @@ bool drawButton(Renderer& r, Canvas& canvas, ui::Button* button, const DrawState
     if (!button->getTitleText().empty()) {
         FontLibrary::TextStyle style;
         style.fontSize = button->getTitleFontSize();
-        style.bold = nameSaysBold(button->getTitleFontName());
+        // Pill buttons carry bold white titles (the game's look) unless a font says light.
+        style.bold = !nameSaysLight(button->getTitleFontName());
         style.hAlign = FontLibrary::kHAlign::kCenter;
         style.vAlign = FontLibrary::kVAlign::kCenter;
         const Color3B& tc = button->getTitleColor();
