@@ -4,9 +4,11 @@
 #include <engine/EventDispatcher.h>
 #include <engine/EventListener.h>
 #include <engine/Scene.h>
+#include <engine/Scheduler.h>
 #include <engine/WindowBackend.h>
 
 #include <SDL2/SDL.h>
+#include <algorithm>
 #include <stb/stb_image.h>
 
 #include "RenderFixture.h"
@@ -111,6 +113,28 @@ TEST_F(WindowBackendTest, ClosingSendsTheAppToTheBackgroundOnceAndEndsTheLoop) {
     EXPECT_EQ(seen[0].rfind("began", 0), 0u);
     EXPECT_EQ(seen[1], "cancelled"); // the touch in progress does not linger
     EXPECT_EQ(seen[2], "background");
+}
+
+TEST_F(WindowBackendTest, RunPlaysFramesUntilAskedToCloseAndLeavesTheDirectorUnhooked) {
+    Director* director = Director::getInstance();
+    director->setAnimationInterval(1.0f / 120);
+    const unsigned long start = director->getTotalFrames();
+    int updates = 0;
+    director->getScheduler()->schedule(
+        [&](float) {
+            if (++updates == 5)
+                window.requestClose();
+        },
+        this, 0, false, "close-after-five");
+    window.run(director); // returns once closed
+    director->getScheduler()->unschedule("close-after-five", this);
+    EXPECT_EQ(updates, 5);
+    EXPECT_EQ(director->getTotalFrames(), start + 5);
+    EXPECT_TRUE(window.isClosed());
+    // Closing sent the app to the background once.
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "background"), 1);
+    director->mainLoop(); // no hook left that draws into the closed window
+    EXPECT_EQ(director->getTotalFrames(), start + 6);
 }
 
 TEST_F(WindowBackendTest, WindowShowsTheSceneAsOffscreenDrawingDoes) {

@@ -248,6 +248,9 @@ void WindowBackend::run(Director* director) {
         if (spent < interval)
             SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
     }
+    // Closed from inside (requestClose) as from the window: the app goes to the background.
+    if (!_background)
+        enterBackground(director);
     director->setFrameRenderer(nullptr);
 }
 
