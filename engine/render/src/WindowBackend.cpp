@@ -72,7 +72,8 @@ bool WindowBackend::open(const std::string& title, int width, int height) {
     }
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(_impl->renderer.get(), &info) == 0)
-        log("render: window %d x %d drawn with the \"%s\" renderer", width, height, info.name);
+        log("render: window %d x %d on the \"%s\" video driver, drawn with the \"%s\" renderer",
+            width, height, SDL_GetCurrentVideoDriver(), info.name);
     _impl->drawer.reset(new Renderer(_impl->renderer.get()));
     _closed = false;
     return true;
