@@ -85,6 +85,27 @@ TEST_P(SteadyCopy, LooksLikeTheDirectDrawing) {
     EXPECT_GT(mid.r + mid.g + mid.b, 0);
 }
 
+TEST(SteadyCopyEdges, ShrinkingDoesNotDarkenAgainstTransparency) {
+    OffscreenRenderer out(100, 100);
+    GLView* view = render_test::makeView(100, 100, 100);
+    RefPtr<Scene> scene(Scene::create());
+    render_test::teachFixtureKinds();
+    scene->addChild(render_test::Swatch::create(100, 100, Color3B(255, 255, 255)));
+    // Columns of opaque red and fully transparent black, shrunk to half: each pixel is half
+    // covered by red. Averaging colours without their alpha would give a dark red.
+    Picture stripes(80, 80);
+    for (int x = 0; x < 80; x += 2)
+        stripes.fill(x, 0, x + 1, 80, Color4B(255, 0, 0, 255));
+    RefPtr<Texture2D> texture = stripes.texture();
+    Sprite* sprite = Sprite::createWithTexture(texture.get());
+    sprite->setScale(0.5f);
+    sprite->setPosition(50, 50);
+    scene->addChild(sprite);
+    for (int i = 0; i < 3; ++i)
+        out.renderScene(scene.get(), view);
+    EXPECT_TRUE(render_test::colorNear(out.readPixel(50, 50), 255, 128, 128, 6));
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, SteadyCopy, ::testing::ValuesIn(kLooks),
                          [](const auto& info) { return std::string(info.param.name); });
 
