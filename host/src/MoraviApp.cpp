@@ -17,6 +17,7 @@
 #include <engine/Director.h>
 #include <engine/EventDispatcher.h>
 #include <engine/FileUtils.h>
+#include <engine/FontLibrary.h>
 #include <engine/GLView.h>
 #include <engine/HttpClient.h>
 #include <engine/Log.h>
@@ -214,6 +215,8 @@ int MoraviApp::run() {
     director->setOpenGLView(view);
     director->setAnimationInterval(kFrameInterval);
 
+    // Labels measure their text with the real font from the first one built.
+    engine::FontLibrary::getInstance()->installMeasurers();
     std::unique_ptr<engine::WindowBackend> window;
     if (!options.headless) {
         window = std::make_unique<engine::WindowBackend>();
