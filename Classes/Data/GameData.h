@@ -6,6 +6,7 @@
 //
 // Main thread only. Every "now" is BVUtils::TimeUtil::getNow(); calendar steps use the
 // device's local time zone.
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -184,11 +185,12 @@ public:
     bool isFirstInterstitial = true;
     int interstitialItemCount = 0;
     bool isAdRegistered = false;
-    bool isTvRewardInRoom = false;
-    bool isTvRewardInTalk = false;
-    bool isAdstirVideoUnavailable = false;
-    bool isAdstirVideoIdle = false;
-    bool isTvVideoUnrewarded = false;
+    // Written by the ad results, which arrive on the ad SDK's thread.
+    std::atomic<bool> isTvRewardInRoom{false};
+    std::atomic<bool> isTvRewardInTalk{false};
+    std::atomic<bool> isAdstirVideoUnavailable{false};
+    std::atomic<bool> isAdstirVideoIdle{false};
+    std::atomic<bool> isTvVideoUnrewarded{false};
     std::string currentBgm;
     std::vector<ItemEntity> availableItems;
     bool needsRoomCurtain = false;
