@@ -2,6 +2,7 @@
 #   make test   install what the build needs (as root, when missing), build, run every test
 #   make run    build and play the game in a window (headless with ARGS=--headless)
 #   make bench  build and run the benchmarks
+#   make art-check  check that the committed pictures, sounds and layouts match art/
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -13,7 +14,10 @@ PACKAGES = build-essential cmake pkg-config clang \
   libsdl2-mixer-dev fonts-noto-cjk fontconfig libplist-dev libpugixml-dev libboost-dev \
   libstb-dev libbenchmark-dev libgtest-dev libgmock-dev zip
 
-.PHONY: all deps configure build test run bench format clean
+# Tools of the art pipeline (only for art-check and for re-rendering the assets).
+ART_PACKAGES = python3 librsvg2-bin imagemagick pngquant optipng sox libsox-fmt-mp3 ffmpeg
+
+.PHONY: all deps configure build test run bench art-check format clean
 
 all: build
 
@@ -43,6 +47,10 @@ run: build
 
 bench: build
 	$(BUILD)/bin/moravi-bench $(ARGS)
+
+art-check:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(ART_PACKAGES)"
+	art/check.sh
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
