@@ -139,8 +139,8 @@ TEST_F(RoomPiecesTest, ReviewButtonsWorkOnlyAfterTheInAnimationAndStoreTheAnswer
                                                 opened.push_back("browser");
                                                 return engine::Value();
                                             });
-    PopupReview* popup = PopupReview::create();
-    scene()->addChild(popup);
+    engine::RefPtr<PopupReview> popup(PopupReview::create()); // looked at after it has gone
+    scene()->addChild(popup.get());
     bool hidden = false;
     popup->setHideCB([&] { hidden = true; });
     popup->show(nullptr);
@@ -158,8 +158,8 @@ TEST_F(RoomPiecesTest, ReviewButtonsWorkOnlyAfterTheInAnimationAndStoreTheAnswer
 
 TEST_F(RoomPiecesTest, ReviewNotNowStoresNothing) {
     GameData* game = GameData::getInstance();
-    PopupReview* popup = PopupReview::create();
-    scene()->addChild(popup);
+    engine::RefPtr<PopupReview> popup(PopupReview::create());
+    scene()->addChild(popup.get());
     popup->show(nullptr);
     advance(1.0);
     tap(centreOf(popup->getCsb(), "//btn_1"));
