@@ -15,6 +15,7 @@ public:
         kTvReward = 9,
         kTvRewardInTalk = 10,
         kReviewStore = 15,
+        kReviewText = 17,
         kNoticeTalk = 21,
         kNoticeTv = 22,
         kVideoUnavailable = 28,

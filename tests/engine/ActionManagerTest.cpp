@@ -132,6 +132,7 @@ TEST_F(ActionManagerTest, ActionsWaitWhileTheNodeIsOutOfTheScene) {
     scene()->addChild(node.get());
     step(1);
     EXPECT_EQ(probe->updates, 4);
+    node->stopAllActions(); // while `stops` still exists
 }
 
 TEST_F(ActionManagerTest, AnActionMayStartAnotherFromItsStep) {

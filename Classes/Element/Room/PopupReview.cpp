@@ -27,7 +27,7 @@ void PopupReview::setData() {
     engine::Node* base = csb ? csb->findNode("//popup_base") : nullptr;
     auto* text = base ? dynamic_cast<engine::Label*>(base->getChildByName("text")) : nullptr;
     if (text)
-        text->setString(WordData::getInstance()->getWord(17));
+        text->setString(WordData::getInstance()->getWord(WordData::kReviewText));
 }
 
 void PopupReview::show(Callback callback) {
