@@ -1,5 +1,7 @@
 #include "ContentLinter.h"
 
+#include <engine/Base64.h>
+
 #include "AssetCatalog.h"
 #include "GameSchema.h"
 #include "NumberText.h"
@@ -46,48 +48,6 @@ int lineCount(const std::string& s) {
 bool isHttpAddress(const std::string& s) {
     return (s.rfind("http://", 0) == 0 && s.size() > 7) ||
            (s.rfind("https://", 0) == 0 && s.size() > 8);
-}
-
-// Standard Base64 (padding required, no line breaks).
-bool decodeBase64(const std::string& in, std::string& out) {
-    out.clear();
-    if (in.empty() || in.size() % 4 != 0)
-        return false;
-    auto value = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z')
-            return c - 'A';
-        if (c >= 'a' && c <= 'z')
-            return c - 'a' + 26;
-        if (c >= '0' && c <= '9')
-            return c - '0' + 52;
-        if (c == '+')
-            return 62;
-        if (c == '/')
-            return 63;
-        return -1;
-    };
-    for (size_t i = 0; i < in.size(); i += 4) {
-        int v[4];
-        for (int k = 0; k < 4; ++k) {
-            char c = in[i + k];
-            bool last = i + 4 == in.size();
-            if (c == '=' && last && k >= 2) {
-                v[k] = -2;
-            } else {
-                v[k] = value(c);
-                if (v[k] < 0)
-                    return false;
-            }
-        }
-        if (v[2] == -2 && v[3] != -2)
-            return false;
-        out += static_cast<char>((v[0] << 2) | (v[1] >> 4));
-        if (v[2] != -2)
-            out += static_cast<char>(((v[1] & 15) << 4) | (v[2] >> 2));
-        if (v[3] != -2)
-            out += static_cast<char>(((v[2] & 3) << 6) | v[3]);
-    }
-    return true;
 }
 
 } // namespace
@@ -661,7 +621,7 @@ void ContentLinter::checkSingleRows() {
         for (size_t r = 0; r < t->rows.size(); ++r) {
             ids.insert(integer(*t, r, "id"));
             std::string png;
-            if (!decodeBase64(t->cell(r, "image"), png))
+            if (!engine::Base64::decode(t->cell(r, "image"), png) || png.empty())
                 add(*t, r, "image", "the picture is not Base64 text");
             else if (png.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) != 0)
                 add(*t, r, "image", "the picture is not a PNG");
