@@ -51,20 +51,19 @@ bool PlayerCharaDAO::hasRecord(int charaId) {
 
 std::vector<PlayerCharaEntity> PlayerCharaDAO::getAllEntityDataList() {
     std::vector<PlayerCharaEntity> list;
-    RowList rows = getAllData();
-    if (rows.empty())
-        ENGINE_ASSERT_LINE();
-    for (const auto& row : rows) {
-        PlayerCharaEntity e;
-        auto get = [&row](const char* c) {
-            auto it = row.find(c);
-            return it == row.end() ? std::string() : it->second;
-        };
-        e.charaId = BVUtils::StringUtil::toInt(get("charaId"));
-        e.elapsedTime = static_cast<long>(BVUtils::StringUtil::toInt64(get("elapsedTime")));
-        e.fanCount = BVUtils::StringUtil::toInt64(get("fanCount"));
-        e.talkCount = BVUtils::StringUtil::toInt64(get("talkCount"));
-        list.push_back(e);
-    }
+    readAllEntities(list, convertToEntity);
     return list;
+}
+
+PlayerCharaEntity PlayerCharaDAO::convertToEntity(const Row& row) {
+    auto get = [&row](const char* c) {
+        auto it = row.find(c);
+        return it == row.end() ? std::string() : it->second;
+    };
+    PlayerCharaEntity e;
+    e.charaId = BVUtils::StringUtil::toInt(get("charaId"));
+    e.elapsedTime = static_cast<long>(BVUtils::StringUtil::toInt64(get("elapsedTime")));
+    e.fanCount = BVUtils::StringUtil::toInt64(get("fanCount"));
+    e.talkCount = BVUtils::StringUtil::toInt64(get("talkCount"));
+    return e;
 }

@@ -20,6 +20,7 @@ public:
     int add(int charaId, long elapsedTime, int64_t fanCount, int64_t talkCount);
     bool hasRecord(int charaId);
     std::vector<PlayerCharaEntity> getAllEntityDataList();
+    static PlayerCharaEntity convertToEntity(const Row& row);
 
 private:
     PlayerCharaDAO();

@@ -102,11 +102,11 @@ int PlayerDAO::createTable() {
 }
 
 bool PlayerDAO::getEntityData(PlayerEntity& e) {
-    Row row = getDataById(1);
-    if (row.empty()) {
-        ENGINE_ASSERT_LINE();
-        return false;
-    }
+    return readEntityById(1, e, convertToEntity);
+}
+
+PlayerEntity PlayerDAO::convertToEntity(const Row& row) {
+    PlayerEntity e;
     e.id = BVUtils::StringUtil::toInt(valueOf(row, "id"));
     e.charaId = BVUtils::StringUtil::toInt(valueOf(row, "charaId"));
     e.nextCharaId = BVUtils::StringUtil::toInt(valueOf(row, "nextCharaId"));
@@ -133,7 +133,7 @@ bool PlayerDAO::getEntityData(PlayerEntity& e) {
     e.eventFeverVer = BVUtils::StringUtil::toInt(valueOf(row, "eventFeverVer"));
     e.isReview = toBool(valueOf(row, "isReview"));
     e.notReview = toBool(valueOf(row, "notReview"));
-    return true;
+    return e;
 }
 
 int PlayerDAO::updateData(const PlayerEntity& e) {

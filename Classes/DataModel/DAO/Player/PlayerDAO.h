@@ -24,6 +24,7 @@ public:
     int createTable();
     /// Row 1 into entity; no row writes the assertion line and leaves entity unchanged.
     bool getEntityData(PlayerEntity& entity);
+    static PlayerEntity convertToEntity(const Row& row);
     /// The room item text of row 1.
     std::string getMainViewItemsInfo();
     int updateMainViewItemsInfo(const std::string& text);

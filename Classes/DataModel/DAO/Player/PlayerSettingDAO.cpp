@@ -52,18 +52,18 @@ int PlayerSettingDAO::createTable() {
 }
 
 bool PlayerSettingDAO::getEntityData(PlayerSettingEntity& e) {
-    Row row = getDataById(1);
-    if (row.empty()) {
-        ENGINE_ASSERT_LINE();
-        return false;
-    }
+    return readEntityById(1, e, convertToEntity);
+}
+
+PlayerSettingEntity PlayerSettingDAO::convertToEntity(const Row& row) {
+    PlayerSettingEntity e;
     e.id = 1;
     e.bgm = flag(row, "bgm");
     e.se = flag(row, "se");
     e.voice = flag(row, "voice");
     e.noticeTalkCout = flag(row, "noticeTalkCout");
     e.noticeTvCount = flag(row, "noticeTvCount");
-    return true;
+    return e;
 }
 
 int PlayerSettingDAO::updateData(const PlayerSettingEntity& e) {

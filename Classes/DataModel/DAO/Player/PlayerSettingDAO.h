@@ -17,6 +17,7 @@ public:
     int createTable();
     /// Row 1 into entity (id set to 1); no row writes the assertion line.
     bool getEntityData(PlayerSettingEntity& entity);
+    static PlayerSettingEntity convertToEntity(const Row& row);
 
 private:
     PlayerSettingDAO();
