@@ -14,6 +14,7 @@ struct ProgramOptions {
     int height = 960;
     int frames = 0; ///< stop after this many frames (0: until the window closes; headless: 90)
     std::string screenshot; ///< save the last frame here (PNG or JPEG by the name)
+    std::string popup;      ///< open a popup at start ("review" or "tv"), for looking at it
     std::vector<std::string> installedApps;
 
     /// Parses argv; false with a message in `error` for an unknown or incomplete option.

@@ -27,11 +27,12 @@ public:
     void deployItems();
     /// Redraws the fan count and the TV button.
     void refreshStatus();
+    /// The popups the buttons open.
+    void pressedSetting();
+    void pressedTv();
 
 private:
     RoomPreviewScene();
-    void pressedSetting();
-    void pressedTv();
 
     engine::Node* itemLayer = nullptr;
     engine::Label* fans = nullptr;

@@ -258,7 +258,12 @@ int MoraviApp::run() {
     }
     NativeExt::AdNativeBridge::initAdstirVideo();
 
-    director->runWithScene(RoomPreviewScene::create());
+    RoomPreviewScene* room = RoomPreviewScene::create();
+    director->runWithScene(room);
+    if (options.popup == "review")
+        room->pressedSetting();
+    else if (options.popup == "tv")
+        room->pressedTv();
 
     if (window) {
         window->setHooks({[this] { enterBackground(); }, [this] { enterForeground(); }});

@@ -41,6 +41,13 @@ bool ProgramOptions::parse(int argc, char** argv, ProgramOptions& o, std::string
         } else if (arg == "--screenshot") {
             if (!value(o.screenshot))
                 return false;
+        } else if (arg == "--popup") {
+            if (!value(o.popup))
+                return false;
+            if (o.popup != "review" && o.popup != "tv") {
+                error = "--popup takes review or tv";
+                return false;
+            }
         } else if (arg == "--installed-app") {
             if (!value(v))
                 return false;
@@ -90,6 +97,7 @@ void ProgramOptions::printHelp(std::ostream& out) {
            "  --port N            port of the built-in server (default 8080, another free\n"
            "                      port when it is taken)\n"
            "  --installed-app PKG treat an Android package as installed (repeatable)\n"
+           "  --popup NAME        open the review or tv popup at start (to look at it)\n"
            "  --help              this text\n"
            "\n"
            "In the window: the mouse is the finger; B sends the app to the background and\n"

@@ -93,6 +93,29 @@ TEST(MasterPack, ValuesTakeTheJsonTypeOfTheirColumn) {
     EXPECT_TRUE(talk[2].get("key_3").is<std::string>()); // routeId stays a text
 }
 
+TEST(MasterPack, TextLineBreaksBecomeRealOnes) {
+    ContentFixture content;
+    ASSERT_TRUE(content.setCell("word/word_message.tsv", "id", "18", "message",
+                                "一行目\\n二行目\\\\n"));
+    testing_support::TempDir out;
+    ASSERT_EQ(run(&MasterCommands::pack, {"--content", content.dir(), "--out", out.path()}), 0);
+    std::string document, error;
+    ASSERT_TRUE(MasterArchive::readDocument(out.path() + "word.json.encrypted.zip",
+                                            moravi::settings::kScrambleByte, document, error));
+    picojson::value doc;
+    ASSERT_TRUE(MasterDocument::parse(document, doc, error));
+    bool found = false;
+    for (const auto& row : doc.get("gameMaster").get("word_message").get<picojson::array>()) {
+        if (row.contains("key_1") && row.get("key_1").is<std::string>() &&
+            row.get("key_1").get<std::string>().rfind("一行目", 0) == 0) {
+            // "\n" is a break; a backslash before it stays a backslash.
+            EXPECT_EQ(row.get("key_1").get<std::string>(), "一行目\n二行目\\\n");
+            found = true;
+        }
+    }
+    EXPECT_TRUE(found);
+}
+
 TEST(MasterPack, RefusesContentWithAValueOfTheWrongType) {
     ContentFixture content;
     ASSERT_TRUE(content.setCell("setting/stage.tsv", "stageId", "3", "talk_max", "five"));

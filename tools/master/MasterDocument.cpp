@@ -7,6 +7,22 @@
 namespace moravi::master {
 namespace {
 
+// The tables write a line break as the two characters \n; the document carries a real one,
+// so that every text the game shows (popups, balloons, talk lines) breaks where written.
+std::string withLineBreaks(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 std::string keyName(size_t i) {
     return "key_" + std::to_string(i);
 }
@@ -49,7 +65,7 @@ bool MasterDocument::build(const ContentSet& content, const MasterKind& kind, pi
                                                    "\"" + text + "\" is not a number"});
                     row[keyName(i)] = picojson::value(v);
                 } else {
-                    row[keyName(i)] = picojson::value(text);
+                    row[keyName(i)] = picojson::value(withLineBreaks(text));
                 }
             }
             blocks.emplace_back(row);
