@@ -12,13 +12,8 @@ PopupReview* PopupReview::create() {
 }
 
 bool PopupReview::init() {
-    if (!engine::Node::init())
+    if (!Popup::init(kCsb))
         return false;
-    csb = CsbUtil::load(kCsb);
-    if (!csb)
-        return true;
-    setContentSize(csb->getContentSize());
-    addChild(csb);
     setData();
     return true;
 }

@@ -3,11 +3,11 @@
 // not now, or never.
 #include <functional>
 
-#include <engine/Node.h>
+#include "Element/Common/Popup.h"
 
 #include "Element/Button/ButtonVaneAdapter.h"
 
-class PopupReview : public engine::Node, public ButtonVaneAdapter<int> {
+class PopupReview : public Popup, public ButtonVaneAdapter<int> {
 public:
     static constexpr const char* kCsb = "csb/zuno_UI/res/popup_rev.csb";
     enum kBtnTag { kReview = 0, kNotNow = 1, kNotReview = 2 };
@@ -27,10 +27,7 @@ public:
     virtual Callback getHideCB() const { return hideCB; }
     virtual void setHideCB(Callback callback) { hideCB = std::move(callback); }
 
-    engine::Node* getCsb() const { return csb; }
-
 private:
-    engine::Node* csb = nullptr;
     Callback hideCB;
     bool hiding = false;
 };

@@ -6,17 +6,6 @@ PopupTv* PopupTv::create() {
     return engine::createAutoreleased<PopupTv>();
 }
 
-bool PopupTv::init() {
-    if (!engine::Node::init())
-        return false;
-    csb = CsbUtil::load(kCsb);
-    if (!csb)
-        return true;
-    setContentSize(csb->getContentSize());
-    addChild(csb);
-    return true;
-}
-
 void PopupTv::show(ChoiceCallback callback) {
     choiceCB = std::move(callback);
     if (!csb)

@@ -3,18 +3,18 @@
 // starts the video.
 #include <functional>
 
-#include <engine/Node.h>
+#include "Element/Common/Popup.h"
 
 #include "Element/Button/ButtonVaneAdapter.h"
 
-class PopupTv : public engine::Node, public ButtonVaneAdapter<int> {
+class PopupTv : public Popup, public ButtonVaneAdapter<int> {
 public:
     static constexpr const char* kCsb = "csb/zuno_UI/res/popup_tv.csb";
     enum kBtnTag { kWatch = 0, kCancel = 1 };
     using ChoiceCallback = std::function<void(int)>;
 
     static PopupTv* create();
-    bool init() override;
+    bool init() override { return Popup::init(kCsb); }
 
     virtual void show(engine::Node* unused) {}
     /// Scales in; the buttons work once the animation has ended.
@@ -23,9 +23,6 @@ public:
     virtual void pushWatch();
     virtual void pushCancel();
 
-    engine::Node* getCsb() const { return csb; }
-
 private:
-    engine::Node* csb = nullptr;
     ChoiceCallback choiceCB;
 };

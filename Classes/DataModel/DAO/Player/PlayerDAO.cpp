@@ -93,12 +93,7 @@ void PlayerDAO::initParam() {
 }
 
 int PlayerDAO::createTable() {
-    int rc = sqliteDAO::createTable();
-    if (rc != 0)
-        return rc;
-    if (countAlldata() == 0)
-        rc = insertDataBySentence("id", "1");
-    return rc;
+    return PlayerTableSchema::createWithFirstRow(*this);
 }
 
 bool PlayerDAO::getEntityData(PlayerEntity& e) {

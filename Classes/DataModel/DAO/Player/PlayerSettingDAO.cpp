@@ -43,12 +43,7 @@ void PlayerSettingDAO::initParam() {
 }
 
 int PlayerSettingDAO::createTable() {
-    int rc = sqliteDAO::createTable();
-    if (rc != 0)
-        return rc;
-    if (countAlldata() == 0)
-        rc = insertDataBySentence("id", "1");
-    return rc;
+    return PlayerTableSchema::createWithFirstRow(*this);
 }
 
 bool PlayerSettingDAO::getEntityData(PlayerSettingEntity& e) {

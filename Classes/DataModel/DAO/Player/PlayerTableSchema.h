@@ -21,6 +21,9 @@ inline void declare(sqliteDAO& dao, const std::string& table, const Columns& col
     dao.initParam(table, structure);
 }
 
+/// Creates or upgrades a one-row table and inserts its row 1 (all defaults) when empty.
+int createWithFirstRow(sqliteDAO& dao);
+
 /// "INTEGER DEFAULT <now>": time columns start at the launch time.
 std::string timeDefault();
 
