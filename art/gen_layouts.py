@@ -10,6 +10,7 @@ Usage: gen_layouts.py [RESOURCES_DIR]   (default: Resources/ at the repository r
 Needs only the Python 3 standard library. Output is deterministic.
 """
 
+import importlib
 import json
 import os
 import sys
@@ -244,14 +245,34 @@ def dump(v, indent=0):
     return flat
 
 
+def all_layouts():
+    """LAYOUTS above plus those of every module in art/layouts/ (one module per group of
+    screens, each with a LAYOUTS dict of its own). A bare name lands in csb/zuno_UI/res/;
+    a name with a folder ("csb/houseWall/wall_scene.csb") is relative to Resources/."""
+    found = dict(LAYOUTS)
+    folder = os.path.join(HERE, "layouts")
+    if os.path.isdir(folder):
+        sys.path.insert(0, HERE)
+        for file in sorted(os.listdir(folder)):
+            if not file.endswith(".py") or file.startswith("_"):
+                continue
+            module = importlib.import_module("layouts." + file[:-3])
+            for name, make in module.LAYOUTS.items():
+                if name in found:
+                    sys.exit("gen_layouts.py: %s is made twice (art/layouts/%s)" % (name, file))
+                found[name] = make
+    return found
+
+
 def main():
     res = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(HERE), "Resources")
-    out = os.path.join(res, "csb", "zuno_UI", "res")
-    os.makedirs(out, exist_ok=True)
-    for name, make in sorted(LAYOUTS.items()):
-        with open(os.path.join(out, name), "w", encoding="utf-8", newline="\n") as fh:
+    layouts = all_layouts()
+    for name, make in sorted(layouts.items()):
+        path = os.path.join(res, name) if "/" in name else os.path.join(res, "csb", "zuno_UI", "res", name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8", newline="\n") as fh:
             fh.write(dump(make()) + "\n")
-    print("%d layouts in %s" % (len(LAYOUTS), out))
+    print("%d layouts in %s" % (len(layouts), res))
 
 
 if __name__ == "__main__":

@@ -15,6 +15,7 @@ and OUTPUT_DIR/sheets.txt)
 Needs only the Python 3 standard library. Output is deterministic.
 """
 
+import importlib
 import math
 import os
 import sys
@@ -1219,11 +1220,31 @@ def sheets():
     return lines
 
 
+def plugin_parts():
+    """Modules of art/pictures/ (one per group of screens): each has files() returning
+    {path: svg} like the parts above, and may have sheets() returning sheets.txt lines.
+    They build on this module's helpers with `import gen_svg as g`."""
+    folder = os.path.join(HERE, "pictures")
+    if not os.path.isdir(folder):
+        return []
+    if HERE not in sys.path:
+        sys.path.insert(0, HERE)
+    sys.modules.setdefault("gen_svg", sys.modules[__name__])
+    return [importlib.import_module("pictures." + f[:-3])
+            for f in sorted(os.listdir(folder)) if f.endswith(".py") and not f.startswith("_")]
+
+
 def main():
     out_dir = sys.argv[1] if len(sys.argv) > 1 else HERE
     files = {}
     for part in (ui_kit, charas, listeners, trophies, talk_backgrounds):
         files.update(part())
+    plugins = plugin_parts()
+    for module in plugins:
+        for rel, svg in module.files().items():
+            if rel in files:
+                sys.exit("gen_svg.py: %s is drawn twice (%s)" % (rel, module.__name__))
+            files[rel] = svg
     for rel, svg in sorted(files.items()):
         path = os.path.join(out_dir, "svg", rel if rel.endswith(".svg") else rel + ".svg")
         os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -1236,6 +1257,9 @@ def main():
                  "# have the same size. Sources are renders of art/svg/<source>.svg.\n")
         for line in sheets():
             fh.write(line + "\n")
+        for module in plugins:
+            for line in getattr(module, "sheets", lambda: [])():
+                fh.write(line + "\n")
     print("%d SVG files and sheets.txt in %s" % (len(files), out_dir))
 
 
