@@ -22,5 +22,11 @@ bool play(engine::Node* node, const std::string& file, const std::string& animat
           std::function<void()> onEnd = nullptr);
 /// Whether the node's timeline is playing.
 bool isPlaying(engine::Node* node);
+/// As play, but when the layout has no such animation `onEnd` runs at once (after the
+/// logged line), so that a caller waiting for the end is never left waiting.
+void playThen(engine::Node* node, const std::string& file, const std::string& animation,
+              std::function<void()> onEnd);
+/// Sets the text of a layout's text node; false when node is not one.
+bool setText(engine::Node* node, const std::string& text);
 
 } // namespace CsbUtil
