@@ -398,8 +398,9 @@ TEST_F(PopupShareTest, OverTheRoomTheScreenshotSitsInTheFrameAboveTheButtons) {
     open(true);
     engine::OffscreenRenderer out(540, 960);
     out.renderFrame(director());
-    if (const char* dir = std::getenv("MORAVI_RENDER_SHOTS"))
+    if (const char* dir = std::getenv("MORAVI_RENDER_SHOTS")) {
         EXPECT_TRUE(out.saveToFile(std::string(dir) + "/share_popup.png"));
+    }
     auto pixelAt = [&](engine::Node* n, engine::Vec2 local) {
         const engine::Vec2 w = n->convertToWorldSpace(local) * (540.0f / kDesignWidth);
         return out.readPixel(static_cast<int>(w.x), static_cast<int>(960 - w.y));
@@ -417,8 +418,9 @@ TEST_F(PopupShareTest, OverTheRoomTheScreenshotSitsInTheFrameAboveTheButtons) {
     engine::Node* alert = openAlert();
     ASSERT_NE(alert, nullptr);
     out.renderFrame(director());
-    if (const char* dir = std::getenv("MORAVI_RENDER_SHOTS"))
+    if (const char* dir = std::getenv("MORAVI_RENDER_SHOTS")) {
         EXPECT_TRUE(out.saveToFile(std::string(dir) + "/share_alert.png"));
+    }
     engine::Node* inAlert = alert->findNode("//alert_screenshot");
     const engine::Size a = inAlert->getContentSize();
     const engine::Color4B alertShot = pixelAt(inAlert, engine::Vec2(a.width / 2, a.height * 0.8f));
