@@ -3,7 +3,7 @@
 // already chosen in a story, and one answer per show.
 #include "Element/Talk/TalkAnswer.h"
 
-#include "TalkFixture.h"
+#include "TalkPiecesFixture.h"
 
 #include <engine/Button.h>
 #include <engine/Label.h>
@@ -23,7 +23,7 @@ TalkDetailDTO choiceRow(const std::string& a, const std::string& b, const std::s
     return row;
 }
 
-class TalkAnswerTest : public talk_test::TalkFixture {
+class TalkAnswerTest : public talk_test::TalkPiecesFixture {
 protected:
     TalkAnswer* place(const TalkDetailDTO& row) {
         TalkAnswer* answer = TalkAnswer::create(row);

@@ -4,7 +4,7 @@
 #include "Element/Talk/TalkEvent.h"
 
 #include "GameStateFixture.h"
-#include "TalkFixture.h"
+#include "TalkPiecesFixture.h"
 
 #include <engine/Clock.h>
 #include <engine/Label.h>
@@ -14,7 +14,7 @@
 
 namespace {
 
-class TalkEventTest : public talk_test::TalkFixture {
+class TalkEventTest : public talk_test::TalkPiecesFixture {
 protected:
     static EventInfoEntity event(const std::string& endDate, const std::string& version = "0") {
         EventInfoEntity e;

@@ -9,7 +9,7 @@
 #include "Element/Talk/TalkStandBy.h"
 
 #include "Element/Common/BaseNode.h"
-#include "TalkFixture.h"
+#include "TalkPiecesFixture.h"
 
 #include <engine/Button.h>
 #include <engine/Label.h>
@@ -19,7 +19,7 @@ namespace {
 
 using talk_test::Call;
 
-class TalkPiecesTest : public talk_test::TalkFixture {};
+class TalkPiecesTest : public talk_test::TalkPiecesFixture {};
 
 } // namespace
 

@@ -16,7 +16,7 @@
 
 #include "Element/Common/BaseNode.h"
 #include "GameStateFixture.h"
-#include "TalkFixture.h"
+#include "TalkPiecesFixture.h"
 
 #include <engine/Button.h>
 #include <engine/Clock.h>
@@ -43,12 +43,12 @@ const char* const kFourLongLines = "きみの部屋のチャイムが、ふた�
 // The window's panel, in the window's own points: the picture's inner line, less a margin.
 const engine::Rect kTextBox(44 + 8, 46 + 14, 872 - 16, 300 - 28);
 
-class TalkScreensTest : public talk_test::TalkFixture {
+class TalkScreensTest : public talk_test::TalkPiecesFixture {
 protected:
     engine::Size windowSize() const override { return engine::Size(540, 960); }
 
     void SetUp() override {
-        TalkFixture::SetUp();
+        TalkPiecesFixture::SetUp();
         engine::FontLibrary::getInstance()->installMeasurers();
         base = BaseNode::create();
         scene()->addChild(base);

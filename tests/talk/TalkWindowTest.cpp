@@ -3,7 +3,7 @@
 // and the hidden window letting taps through to what lies behind it.
 #include "Element/Talk/TalkWindow.h"
 
-#include "TalkFixture.h"
+#include "TalkPiecesFixture.h"
 
 #include <engine/Button.h>
 #include <engine/Label.h>
@@ -11,10 +11,10 @@
 
 namespace {
 
-class TalkWindowTest : public talk_test::TalkFixture {
+class TalkWindowTest : public talk_test::TalkPiecesFixture {
 protected:
     void SetUp() override {
-        TalkFixture::SetUp();
+        TalkPiecesFixture::SetUp();
         window = TalkWindow::create();
         ASSERT_NE(window, nullptr);
         ASSERT_NE(window->getCsb(), nullptr);

@@ -24,7 +24,7 @@ namespace talk_test {
 
 using Call = engine::RecordingAudioBackend::kCall;
 
-class TalkFixture : public testing_support::HeadlessFixture {
+class TalkPiecesFixture : public testing_support::HeadlessFixture {
 protected:
     static constexpr const char* kAppVersion = "1.2.0";
 
