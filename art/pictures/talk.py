@@ -43,7 +43,7 @@ def window_guide():
         out = ""
         for i in range(6):
             out += g.circle(x + 60 + i * 22, y + 34, 4, P["peach"])
-            out += g.circle(x + w - 60 - i * 22, y + h - 34, 4, P["peach"])
+            out += g.circle(x + w - 60 - i * 22, y + 34, 4, P["peach"])
         return out
 
     return _window(P["cream"], 0.96, g.mix(P["peach"], P["coral"], 0.35), P["peach"], dots)
