@@ -85,6 +85,8 @@ public:
     static bool inScript(const std::string& id, const std::string& routeId);
 
     const std::string& routeId() const { return _routeId; }
+    /// True when the script is played as a story.
+    bool story() const { return _story; }
     /// Every line of the script, in table order.
     const std::vector<Line>& lines() const { return _lines; }
     /// The routes: the script's first route at 0, the reachable ones in play order (each
