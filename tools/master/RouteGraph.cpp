@@ -171,13 +171,14 @@ std::string RouteGraph::dot(const ScriptModel& model, const std::string& title,
         endings += r.reachable && !r.missing && !r.lines.empty() && r.exit == kExit::kEnd;
 
     std::ostringstream o;
-    std::string caption = "<B>" + DotText::html(title) + "</B><BR ALIGN=\"LEFT\"/>" +
-                          font(kQuiet, std::to_string(routes.size()) + " routes, " +
-                                           std::to_string(endings) + " endings");
+    auto count = [](size_t n, const char* what) {
+        return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+    };
+    std::string caption =
+        "<B>" + DotText::html(title) + "</B><BR ALIGN=\"LEFT\"/>" +
+        font(kQuiet, count(routes.size(), "route") + ", " + count(endings, "ending"));
     if (!findings.empty())
-        caption += font(kQuiet, ", ") +
-                   font(kFaultColor, std::to_string(findings.size()) +
-                                         (findings.size() == 1 ? " fault" : " faults"));
+        caption += font(kQuiet, ", ") + font(kFaultColor, count(findings.size(), "fault"));
     caption += "<BR ALIGN=\"LEFT\"/>";
     o << "digraph script {\n";
     o << "  graph [rankdir=TB, bgcolor=\"white\", pad=0.3, nodesep=0.3, ranksep=0.45, "

@@ -119,8 +119,16 @@ void ScriptLinter::checkLines() {
                             : "the line has neither words nor answers: the script ends when it "
                               "gets here");
         }
-        if (ScriptModel::windowLines(line.word).size() > 4)
-            add(_detail, r, "word", "the talk window shows four lines; the rest would be dropped");
+        // The window drops the pieces after the fourth, which loses words only when one of
+        // them holds some.
+        const auto pieces = ScriptModel::windowLines(line.word);
+        for (size_t k = 4; k < pieces.size(); ++k) {
+            if (!pieces[k].empty()) {
+                add(_detail, r, "word",
+                    "the talk window shows four lines; the rest would be dropped");
+                break;
+            }
+        }
         for (const auto& answer : ScriptModel::answersOf(line)) {
             if (!ids.count(answer.target))
                 add(_detail, r, kChoiceColumns[answer.column],
