@@ -230,4 +230,7 @@ TEST(GraphCommand, WrongUsageAndUnknownScripts) {
         EXPECT_EQ(graph(c.args, nullptr, &err), c.status) << err;
         EXPECT_NE(err.find(c.message), std::string::npos) << err;
     }
+    std::string help;
+    EXPECT_EQ(graph({"--help"}, nullptr, &help), 0);
+    EXPECT_EQ(help.rfind("usage: moravi-master graph", 0), 0u) << help;
 }

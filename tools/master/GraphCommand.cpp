@@ -53,7 +53,7 @@ int GraphCommand::run(const std::vector<std::string>& args, std::ostream& out, s
         id = o.value(option);
     }
     const std::string outPath = o.value("--out");
-    if (!kind)
+    if (!kind && !o.help())
         o.fail("give --talk ID, --tv ID or --story ID");
     if (!outPath.empty() && !endsWith(outPath, ".svg") && !endsWith(outPath, ".dot"))
         o.fail("--out names an .svg or a .dot file");
