@@ -269,8 +269,8 @@ def chara(folder):
     t0, t1 = 130, 160        # chara_tap
     a0, a1 = 170, 215        # chara_action
     d0, d1 = 230, 300        # chara_ad
-    on0, on1 = 310, 340      # on (album cells)
-    off0, off1 = 350, 351    # off
+    on0, on1 = 310, 311      # on (album cells)
+    off0, off1 = 320, 321    # off
     tracks = [
         track("chara_0", "image",
               key(w0, frame(0), "step"), key(96, frame(1), "step"), key(104, frame(0), "step"),
@@ -294,11 +294,9 @@ def chara(folder):
         track("dust_box", "scale",
               key(w0, [1, 1]), key(a0, [1, 1], "out"), key(a0 + 6, [1.1, 0.9], "inout"), key(a0 + 14, [0.96, 1.04], "inout"),
               key(a0 + 22, [1, 1]), key(a1, [1, 1])),
-        # album cells: the unlocked chara waves once; a locked one shows its silhouette
-        track("chara_sample", "image", key(on0, frame(4), "step"), key(on0 + 20, frame(0), "step")),
-        track("chara_sample", "visible", key(on0, True), key(off0, False)),
-        track("chara_off_sample", "visible", key(on0, False), key(off0, True)),
     ]
+    # "on" and "off" are played on an album cell's own layout, whose timeline draws the lock
+    # state; here they only mark the frames, so the file animates nothing in a cell.
     animations = [anim("chara_wait", w0, w1), anim("chara_tap", t0, t1), anim("chara_action", a0, a1),
                   anim("chara_ad", d0, d1), anim("on", on0, on1), anim("off", off0, off1)]
     return layout(root, animations, tracks)

@@ -52,20 +52,21 @@ Item* Item::create(const ItemEntity& row, const std::string& name, const engine:
 bool Item::initItem() {
     if (!engine::Node::init())
         return false;
-    if (!addCsb(item.image, "", startPosition)) {
-        engine::logError("Item: item %d: the layout \"%s\" cannot be loaded", item.itemId,
-                         item.image.c_str());
-        return false;
-    }
     // Every listener shares the frame layout of one sheet; the sheet is added again with
-    // this listener's texture, so the frames taken below show its own picture. Frames
-    // already shown by other listeners keep theirs.
+    // this listener's texture (before its layout is loaded, which then finds the frames),
+    // so the frames taken below show its own picture. Frames already shown by other
+    // listeners keep theirs.
     engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
     frames->removeSpriteFramesFromFile(kPeopleSheet);
     if (!frames->addSpriteFramesWithFile(kPeopleSheet, kListenerFolder + item.thumbnail)) {
         engine::logError("Item: item %d: no texture %s%s, shown with the sheet's own", item.itemId,
                          kListenerFolder, item.thumbnail.c_str());
         frames->addSpriteFramesWithFile(kPeopleSheet);
+    }
+    if (!addCsb(item.image, "", startPosition)) {
+        engine::logError("Item: item %d: the layout \"%s\" cannot be loaded", item.itemId,
+                         item.image.c_str());
+        return false;
     }
     engine::Node* csb = getCsb();
     auto* body0 = dynamic_cast<engine::Sprite*>(csb->findNode("//body_0"));
