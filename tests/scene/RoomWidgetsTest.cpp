@@ -350,13 +350,14 @@ TEST_F(RoomWidgetsTest, TheFeverCutsInWithTheCharaThenLoops) {
         EXPECT_EQ(sample->getImageName(), "chara/chara01/chara_0.png");
         EXPECT_NE(sample->getSpriteFrame(), nullptr) << "from the chara's sheet";
     }
-    fever->getParticle()->stopSystem();
     advance(0.5);
     EXPECT_FALSE(fever->getParticle()->isActive());
     advance(0.1);
     EXPECT_TRUE(fever->getParticle()->isActive()) << "the stars burst at 0.57 s";
     advance(0.5);
     EXPECT_EQ(ended, 1);
+    advance(0.3);
+    EXPECT_FALSE(fever->getParticle()->isActive()) << "for a moment only";
     EXPECT_EQ(playing(fever->getCsb()), "fever_loop");
     advance(3.0);
     EXPECT_EQ(ended, 1) << "called once, not at every turn of the loop";

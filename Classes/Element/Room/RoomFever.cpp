@@ -38,6 +38,11 @@ bool RoomFever::init() {
     setContentSize(csb->getContentSize());
     addChild(csb);
     setParticle(dynamic_cast<engine::ParticleSystem*>(csb->findNode("//particle_star")));
+    // The stars are a burst when the title lands, not a fountain for the whole fever.
+    if (particle) {
+        particle->setDuration(kStarSeconds);
+        particle->stopSystem();
+    }
     return true;
 }
 

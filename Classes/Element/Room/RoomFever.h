@@ -13,6 +13,8 @@ public:
     static constexpr const char* kCsb = "csb/zuno_UI/res/room_fever.csb";
     /// The stars burst when the cut-in's title lands.
     static constexpr float kStarDelay = 0.5666667f;
+    /// How long they burst.
+    static constexpr float kStarSeconds = 0.8f;
     /// Tag of the stars' delayed start on this node.
     static constexpr int kStarActionTag = 400;
 
