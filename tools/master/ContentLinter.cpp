@@ -1,6 +1,7 @@
 #include "ContentLinter.h"
 
 #include <engine/Base64.h>
+#include <engine/Json.h>
 
 #include "AssetCatalog.h"
 #include "GameSchema.h"
@@ -18,6 +19,48 @@
 
 namespace moravi::master {
 namespace {
+
+// The node names and animation names of a layout file (docs/layout-format.md); false with
+// the reason when it is not a layout document.
+bool readLayoutNames(const std::string& path, std::set<std::string>& nodes,
+                     std::set<std::string>& animations, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    engine::JsonValue doc;
+    if (!in || !engine::Json::parse(text.str(), doc, &error, path.c_str()))
+        return false;
+    const engine::JsonValue* root = engine::Json::member(doc, "root");
+    if (engine::Json::stringOr(doc, "format") != "moravi-layout" || !root ||
+        !root->is<engine::JsonObject>()) {
+        error = "not a layout document";
+        return false;
+    }
+    std::vector<const engine::JsonValue*> open{root};
+    while (!open.empty()) {
+        const engine::JsonValue* n = open.back();
+        open.pop_back();
+        nodes.insert(engine::Json::stringOr(*n, "name"));
+        if (const engine::JsonValue* children = engine::Json::member(*n, "children"))
+            if (children->is<engine::JsonArray>())
+                for (const auto& c : children->get<engine::JsonArray>())
+                    if (c.is<engine::JsonObject>())
+                        open.push_back(&c);
+    }
+    if (const engine::JsonValue* timeline = engine::Json::member(doc, "timeline"))
+        if (const engine::JsonValue* list = engine::Json::member(*timeline, "animations"))
+            if (list->is<engine::JsonArray>())
+                for (const auto& a : list->get<engine::JsonArray>())
+                    animations.insert(engine::Json::stringOr(a, "name"));
+    return true;
+}
+
+std::string joined(const std::vector<std::string>& list) {
+    std::string out;
+    for (const auto& s : list)
+        out += (out.empty() ? "\"" : ", \"") + s + "\"";
+    return out;
+}
 
 bool isHttpAddress(const std::string& s) {
     return (s.rfind("http://", 0) == 0 && s.size() > 7) ||
@@ -608,14 +651,42 @@ void ContentLinter::checkAssetList() {
 
 void ContentLinter::checkAssetFiles(const std::string& assetsDir) {
     namespace fs = std::filesystem;
-    std::set<std::string> missing;
+    std::set<std::string> checkedLayouts;
     for (const auto& ref : AssetCatalog::collect(_content)) {
         std::error_code ec;
-        if (fs::is_regular_file(fs::path(assetsDir) / ref.path, ec))
-            continue;
+        const fs::path file = fs::path(assetsDir) / ref.path;
         Finding f = ref.where;
-        f.message = "the asset " + ref.path + " does not exist in " + assetsDir;
-        _findings.push_back(f);
+        if (!fs::is_regular_file(file, ec)) {
+            f.message = "the asset " + ref.path + " does not exist in " + assetsDir;
+            _findings.push_back(f);
+            continue;
+        }
+        if ((ref.nodes.empty() && ref.animations.empty()) ||
+            !checkedLayouts.insert(ref.path).second)
+            continue;
+        // A layout the game builds on must have what the game looks for in it.
+        std::set<std::string> nodes, animations;
+        std::string error;
+        if (!readLayoutNames(file.string(), nodes, animations, error)) {
+            f.message = "the layout " + ref.path + " cannot be read: " + error;
+            _findings.push_back(f);
+            continue;
+        }
+        std::vector<std::string> lackingNodes, lackingAnimations;
+        for (const auto& n : ref.nodes)
+            if (!nodes.count(n))
+                lackingNodes.push_back(n);
+        for (const auto& a : ref.animations)
+            if (!animations.count(a))
+                lackingAnimations.push_back(a);
+        if (!lackingNodes.empty()) {
+            f.message = "the layout " + ref.path + " has no node " + joined(lackingNodes);
+            _findings.push_back(f);
+        }
+        if (!lackingAnimations.empty()) {
+            f.message = "the layout " + ref.path + " has no animation " + joined(lackingAnimations);
+            _findings.push_back(f);
+        }
     }
 }
 

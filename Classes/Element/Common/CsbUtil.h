@@ -26,5 +26,7 @@ bool replay(engine::Node* node, const std::string& file, const std::string& anim
             std::function<void()> onEnd = nullptr);
 /// Whether the node's timeline is playing.
 bool isPlaying(engine::Node* node);
+/// Whether a timeline runs on the node (playing or not).
+bool hasTimeline(engine::Node* node);
 
 } // namespace CsbUtil
