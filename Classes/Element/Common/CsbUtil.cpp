@@ -58,6 +58,14 @@ bool play(engine::Node* node, const std::string& file, const std::string& animat
     return true;
 }
 
+bool replay(engine::Node* node, const std::string& file, const std::string& animation, bool loop,
+            std::function<void()> onEnd) {
+    if (!node)
+        return false;
+    node->stopAllActionsByTag(node->getTag());
+    return play(node, file, animation, loop, std::move(onEnd));
+}
+
 bool isPlaying(engine::Node* node) {
     engine::Timeline* t = running(node);
     return t && t->isPlaying();
