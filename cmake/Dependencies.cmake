@@ -31,6 +31,8 @@ find_package(SDL2_image REQUIRED)
 find_package(SDL2_ttf REQUIRED)
 find_package(SDL2_mixer REQUIRED)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+# FFmpeg decodes the sounds SDL2_mixer cannot (AAC in .m4a); linked dynamically (LGPL).
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswresample libavutil)
 
 if(MORAVI_BUILD_TESTS)
     find_package(GTest REQUIRED)
