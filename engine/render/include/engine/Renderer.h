@@ -74,6 +74,12 @@ public:
                    const AffineTransform& toWindow, const Rect& local, const Color4B& modulate,
                    bool rotated = false, bool greyed = false);
 
+    /// Fills `local` (node space) with its corners rounded by `radius` (node units), or,
+    /// with `lineWidth` above 0, draws its edge that wide just inside it. Corners are
+    /// anti-aliased pictures made once per size; a radius of nothing draws a plain box.
+    void drawRoundedRect(Canvas& canvas, const AffineTransform& toWindow, const Rect& local,
+                         float radius, const Color4B& color, float lineWidth = 0);
+
     /// Quads drawn in the last frame.
     unsigned getLastQuadCount() const { return _lastQuads; }
 
