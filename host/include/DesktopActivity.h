@@ -3,11 +3,11 @@
 //
 // registerMethods() puts a handler for every static method the game calls into the
 // engine's JNI stand-in; each does the desktop thing a player would expect: the browser
-// opens through xdg-open, pictures land in folders of the data directory, a local
-// leaderboard answers the ranking requests, notifications are kept as records, and the
-// rewarded video is simulated. Answers (ad codes, share results, ranking texts) are
-// delivered from background threads through the game's exported callbacks, as on a
-// device. Every file is written below the data directory under a name chosen here.
+// opens through xdg-open (also for the links a web view's page hands out), pictures land in folders
+// of the data directory, a local leaderboard answers the ranking requests, notifications are kept
+// as records, and the rewarded video is simulated. Answers (ad codes, share results, ranking texts)
+// are delivered from background threads through the game's exported callbacks, as on a device.
+// Every file is written below the data directory under a name chosen here.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -67,6 +67,9 @@ public:
     // --- the activity's methods ---
     std::string getVerString() const;
     bool isInstalledApp(const std::string& packageName) const;
+    /// Opens an http or https address in the desktop browser (xdg-open, the address one
+    /// argument of it); a store link "market://details?id=<package>" opens the store's web
+    /// page. Anything else is refused with a log line.
     void onLaunchBrowser(const std::string& url);
     void showMsg(const std::string& text);
 

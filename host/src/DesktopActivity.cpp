@@ -11,6 +11,7 @@
 #include <engine/JniHelper.h>
 #include <engine/Json.h>
 #include <engine/Log.h>
+#include <engine/WebView.h>
 #include <moravi/BuildSettings.h>
 
 #include <cctype>
@@ -69,6 +70,24 @@ bool isWebAddress(const std::string& url) {
     for (auto& c : head)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
+}
+
+// A store link of the device ("market://details?id=<package>", what the wall's entries
+// are) as the store's web page; "" for anything else, or a package name that is not one.
+std::string storePageOf(const std::string& url) {
+    static const std::string kPrefix = "market://details?id=";
+    if (url.compare(0, kPrefix.size(), kPrefix) != 0)
+        return std::string();
+    std::string id = url.substr(kPrefix.size());
+    const size_t more = id.find('&'); // further parameters (a referrer) are dropped
+    if (more != std::string::npos)
+        id.resize(more);
+    if (id.empty() || id.size() > 255)
+        return std::string();
+    for (unsigned char c : id)
+        if (!std::isalnum(c) && c != '.' && c != '_')
+            return std::string();
+    return "https://play.google.com/store/apps/details?id=" + id;
 }
 
 // Kind of picture by its first bytes; null when it is neither PNG nor JPEG.
@@ -305,6 +324,10 @@ void DesktopActivity::registerMethods() {
         JniHelper::registerStaticMethod(kActivityClass, name, signature, handler);
         _methods.emplace_back(name, signature);
     }
+    // A web page's http and https links open in the browser, as the device's web view
+    // hands them to it.
+    engine::ui::WebView::setExternalLinkOpener(
+        [this](const std::string& url) { onLaunchBrowser(url); });
     _registered = true;
     if (_options.loadVideoOnStart)
         loadVideo();
@@ -314,6 +337,8 @@ void DesktopActivity::unregisterMethods() {
     for (const auto& [name, signature] : _methods)
         JniHelper::unregisterStaticMethod(kActivityClass, name, signature);
     _methods.clear();
+    if (_registered)
+        engine::ui::WebView::setExternalLinkOpener(nullptr);
     _registered = false;
 }
 
@@ -359,7 +384,9 @@ std::vector<std::string> DesktopActivity::parsePackageList(const std::string& li
     return names;
 }
 
-void DesktopActivity::onLaunchBrowser(const std::string& url) {
+void DesktopActivity::onLaunchBrowser(const std::string& link) {
+    const std::string store = storePageOf(link);
+    const std::string& url = store.empty() ? link : store;
     if (!isWebAddress(url)) {
         engine::logError("browser: not a web address, not opened: %s", url.c_str());
         return;

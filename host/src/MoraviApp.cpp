@@ -19,6 +19,7 @@
 #include <engine/FileUtils.h>
 #include <engine/FontLibrary.h>
 #include <engine/GLView.h>
+#include <engine/HtmlPage.h>
 #include <engine/HttpClient.h>
 #include <engine/Log.h>
 #include <engine/OffscreenRenderer.h>
@@ -215,8 +216,10 @@ int MoraviApp::run() {
     director->setOpenGLView(view);
     director->setAnimationInterval(kFrameInterval);
 
-    // Labels measure their text with the real font from the first one built.
+    // Labels measure their text with the real font from the first one built; web views
+    // lay out and draw their pages.
     engine::FontLibrary::getInstance()->installMeasurers();
+    engine::HtmlPage::install();
     std::unique_ptr<engine::WindowBackend> window;
     if (!options.headless) {
         window = std::make_unique<engine::WindowBackend>();

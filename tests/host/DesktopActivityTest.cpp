@@ -13,6 +13,7 @@
 #include <engine/Clock.h>
 #include <engine/JniHelper.h>
 #include <engine/Json.h>
+#include <engine/WebView.h>
 #include <moravi/BuildSettings.h>
 
 #include <gtest/gtest.h>
@@ -278,6 +279,32 @@ TEST_F(DesktopActivityBrowserTest, AnythingButAWebAddressIsNeverOpened) {
     ASSERT_TRUE(waitUntil([&] { return fs::exists(bin.path() + "argc"); }));
     EXPECT_EQ(readFile(bin.path() + "arg1"), "http://127.0.0.1/ok");
     EXPECT_EQ(log.count("not a web address"), 6);
+}
+
+TEST_F(DesktopActivityBrowserTest, StoreLinksOpenTheStoresWebPage) {
+    testing_support::LogCapture log;
+    start();
+    // The wall's entries hand out store links; only a plain package name is taken.
+    for (const char* url : {"market://details?id=jp.a;touch x", "market://details?id=",
+                            "market://search?q=moravi", "market://details?id=../x"})
+        activity->onLaunchBrowser(url);
+    EXPECT_EQ(log.count("not a web address"), 4);
+    activity->onLaunchBrowser("market://details?id=jp.co.brisvane.moravi_puzzle&referrer=wall");
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(bin.path() + "argc"); }));
+    EXPECT_EQ(readFile(bin.path() + "arg1"),
+              "https://play.google.com/store/apps/details?id=jp.co.brisvane.moravi_puzzle");
+}
+
+TEST_F(DesktopActivityBrowserTest, AWebPagesLinksOpenInTheBrowserWhileTheActivityIsThere) {
+    start();
+    engine::RefPtr<engine::ui::WebView> view(engine::ui::WebView::create());
+    EXPECT_TRUE(view->followLink("https://example.com/from-a-page"));
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(bin.path() + "argc"); }));
+    EXPECT_EQ(readFile(bin.path() + "arg1"), "https://example.com/from-a-page");
+    activity->unregisterMethods();
+    testing_support::LogCapture log;
+    EXPECT_FALSE(view->followLink("https://example.com/later"));
+    EXPECT_TRUE(log.contains("no browser to open"));
 }
 
 TEST_F(DesktopActivityBrowserTest, WithoutADisplayTheAddressIsOnlyLogged) {
