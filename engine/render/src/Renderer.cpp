@@ -16,6 +16,7 @@
 #include "engine/GLView.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/NativeTextField.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
@@ -204,6 +205,12 @@ void Renderer::drawFrame(Director* director) {
     if (!_renderer || !director)
         return;
     drawScene(director->getRunningScene(), director->getOpenGLView());
+    if (_drawsOverlays && NativeTextField::getInstance()->isVisible()) {
+        Canvas canvas(_renderer, getOutputWidth(), getOutputHeight());
+        NativeTextField::getInstance()->draw(*this, canvas,
+                                             designToOutput(director->getOpenGLView()));
+        SDL_RenderSetClipRect(_renderer, nullptr);
+    }
     if (director->isDisplayStats())
         drawStats(director);
 }
