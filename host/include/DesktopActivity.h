@@ -73,6 +73,10 @@ public:
     void onLaunchBrowser(const std::string& url);
     void showMsg(const std::string& text);
 
+    /// The native text field (engine::NativeTextField, drawn over the game, typed into with
+    /// the keyboard and input methods). initTextField places it at x, y, width, height in
+    /// dp of a screen kTextFieldDpAcross dp wide, from the top-left corner, and empties it;
+    /// getTextFieldString hands back what it holds. Main thread only, as the game calls.
     void initTextField(float x, float y, float width, float height, const std::string& hint);
     void setTextFieldVisible(bool visible);
     void setTextFieldString(const std::string& text);
@@ -127,6 +131,8 @@ public:
     static constexpr const char* kInstalledAppsFile = "installed_apps.txt";
     static constexpr const char* kSharedFolder = "shared";
     static constexpr const char* kPhotosFolder = "photos";
+    /// The width of the screen in dp, the unit of initTextField's numbers (a phone's).
+    static constexpr float kTextFieldDpAcross = 360;
     /// The leaderboard the game's service is set up with.
     static constexpr const char* kRankingId = "total-fan-count";
     /// The activity class whose methods are registered.
@@ -148,9 +154,6 @@ private:
     std::vector<std::pair<std::string, std::string>> _methods; // registered (name, signature)
 
     mutable std::mutex _mutex; // guards the state below
-    std::string _textFieldText;
-    std::string _textFieldHint;
-    bool _textFieldVisible = false;
     bool _nativeAdVisible = false;
     bool _videoPlaying = false;
     std::string _bannerSpot;

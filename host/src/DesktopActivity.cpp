@@ -7,10 +7,13 @@
 #include <NativeExt/LobiNativeBridge.h>
 #include <NativeExt/ShareNativeBridge.h>
 #include <engine/Clock.h>
+#include <engine/Director.h>
 #include <engine/FileUtils.h>
+#include <engine/GLView.h>
 #include <engine/JniHelper.h>
 #include <engine/Json.h>
 #include <engine/Log.h>
+#include <engine/NativeTextField.h>
 #include <engine/WebView.h>
 #include <moravi/BuildSettings.h>
 
@@ -324,6 +327,8 @@ void DesktopActivity::registerMethods() {
         JniHelper::registerStaticMethod(kActivityClass, name, signature, handler);
         _methods.emplace_back(name, signature);
     }
+    // A new activity starts with an empty, hidden text field.
+    engine::NativeTextField::getInstance()->reset();
     // A web page's http and https links open in the browser, as the device's web view
     // hands them to it.
     engine::ui::WebView::setExternalLinkOpener(
@@ -426,35 +431,38 @@ void DesktopActivity::showMsg(const std::string& text) {
 
 void DesktopActivity::initTextField(float x, float y, float width, float height,
                                     const std::string& hint) {
-    std::lock_guard<std::mutex> lock(_mutex);
-    _textFieldHint = hint;
-    _textFieldText.clear();
-    engine::log("text field: at (%g, %g) size %g x %g, hint \"%s\"", x, y, width, height,
+    // The four numbers place the field as a phone's activity does: x, y, width and height
+    // in dp of a screen 360 dp across, from its top-left corner.
+    engine::Rect visible(0, 0, 960, 1704);
+    if (const engine::GLView* view = engine::Director::getInstance()->getOpenGLView())
+        visible = engine::Rect(view->getVisibleOrigin(), view->getVisibleSize());
+    const float k = visible.size.width / kTextFieldDpAcross;
+    const engine::Rect frame(visible.getMinX() + x * k, visible.getMaxY() - (y + height) * k,
+                             width * k, height * k);
+    engine::NativeTextField::getInstance()->init(frame, hint);
+    engine::log("text field: at (%g, %g) size %g x %g dp, hint \"%s\"", x, y, width, height,
                 hint.c_str());
 }
 
 void DesktopActivity::setTextFieldVisible(bool visible) {
-    std::lock_guard<std::mutex> lock(_mutex);
-    _textFieldVisible = visible;
+    engine::NativeTextField::getInstance()->setVisible(visible);
 }
 
 void DesktopActivity::setTextFieldString(const std::string& text) {
-    std::lock_guard<std::mutex> lock(_mutex);
-    _textFieldText = text;
+    engine::NativeTextField::getInstance()->setText(text);
 }
 
 std::string DesktopActivity::getTextFieldString() const {
-    std::lock_guard<std::mutex> lock(_mutex);
-    return _textFieldText;
+    return engine::NativeTextField::getInstance()->getText();
 }
 
 void DesktopActivity::deleteKeyboard() {
+    engine::NativeTextField::getInstance()->blur();
     engine::log("text field: keyboard closed");
 }
 
 bool DesktopActivity::isTextFieldVisible() const {
-    std::lock_guard<std::mutex> lock(_mutex);
-    return _textFieldVisible;
+    return engine::NativeTextField::getInstance()->isVisible();
 }
 
 void DesktopActivity::sendEvent(const std::string& category, const std::string& action,

@@ -11,8 +11,11 @@
 #include <NativeExt/NotificationNativeBridge.h>
 #include <NativeExt/ShareNativeBridge.h>
 #include <engine/Clock.h>
+#include <engine/Director.h>
+#include <engine/GLView.h>
 #include <engine/JniHelper.h>
 #include <engine/Json.h>
+#include <engine/NativeTextField.h>
 #include <engine/WebView.h>
 #include <moravi/BuildSettings.h>
 
@@ -466,6 +469,44 @@ TEST_F(DesktopActivityTest, TextFieldKeepsItsText) {
     NativeExt::CommonNativeBridge::setTextFieldVisible(false);
     EXPECT_FALSE(a.isTextFieldVisible());
     EXPECT_EQ(NativeExt::CommonNativeBridge::getTextFieldString(), "こんにちは");
+}
+
+TEST_F(DesktopActivityTest, TextFieldSitsWhereItsDpSayAndHandsBackWhatThePlayerTyped) {
+    engine::GLView* view = engine::GLView::create("test");
+    view->setFrameSize(540, 960);
+    view->setDesignResolutionSize(960, 1706, engine::GLView::kResolutionPolicy::kFixedWidth);
+    engine::Director::getInstance()->setOpenGLView(view);
+    start();
+    engine::NativeTextField* field = engine::NativeTextField::getInstance();
+    // What the share alert does: place the field, fill it, show it.
+    NativeExt::CommonNativeBridge::initTextField(20, 80, 200, 150, "タップしてテキストを入力...");
+    const float k = 960.0f / DesktopActivity::kTextFieldDpAcross;
+    const engine::Rect& frame = field->getFrame();
+    const float top = view->getVisibleOrigin().y + view->getVisibleSize().height;
+    EXPECT_NEAR(frame.getMinX(), 20 * k, 0.01);
+    EXPECT_NEAR(frame.getMaxY(), top - 80 * k, 0.01);
+    EXPECT_NEAR(frame.size.width, 200 * k, 0.01);
+    EXPECT_NEAR(frame.size.height, 150 * k, 0.01);
+    EXPECT_EQ(field->getHint(), "タップしてテキストを入力...");
+    NativeExt::CommonNativeBridge::setTextFieldString("今日の一枚");
+    NativeExt::CommonNativeBridge::setTextFieldVisible(true);
+    EXPECT_TRUE(field->isVisible());
+    EXPECT_TRUE(field->isFocused());
+    // The player types on; an input method still composes the last word.
+    field->insertText(" #もらび");
+    field->setComposition("かわいい");
+    EXPECT_EQ(NativeExt::CommonNativeBridge::getTextFieldString(), "今日の一枚 #もらびかわいい");
+    // Send: the text is read, then the keyboard and the field go.
+    field->insertText("可愛い");
+    EXPECT_EQ(NativeExt::CommonNativeBridge::getTextFieldString(), "今日の一枚 #もらび可愛い");
+    NativeExt::CommonNativeBridge::deleteKeyboard();
+    EXPECT_FALSE(field->isFocused());
+    NativeExt::CommonNativeBridge::setTextFieldVisible(false);
+    EXPECT_FALSE(field->isVisible());
+    // The next alert starts empty.
+    NativeExt::CommonNativeBridge::initTextField(20, 80, 200, 150, "");
+    EXPECT_EQ(NativeExt::CommonNativeBridge::getTextFieldString(), "");
+    engine::Director::getInstance()->end();
 }
 
 TEST_F(DesktopActivityTest, VersionComesFromTheBuildAndInstalledAppsFromTheSettings) {
