@@ -18,6 +18,7 @@
 
 #include "LogCapture.h"
 #include "RenderFixture.h"
+#include "TempDir.h"
 
 using namespace engine;
 using engine::ui::WebView;
@@ -58,6 +59,19 @@ protected:
         });
         _server.Get("/page.html", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(servedPage, "text/html; charset=utf-8");
+        });
+        // The content's wall page and its icons, as the development server serves them.
+        _server.Get(R"(/wall/([a-z_]*\.?[a-z]*))", [](const httplib::Request& req,
+                                                      httplib::Response& res) {
+            const std::string name =
+                req.matches[1].str().empty() ? std::string("index.html") : req.matches[1].str();
+            const std::string body =
+                testing_support::readFile(std::string(MORAVI_SOURCE_DIR) + "/content/wall/" + name);
+            if (body.empty()) {
+                res.status = 404;
+                return;
+            }
+            res.set_content(body, name == "index.html" ? "text/html" : "image/png");
         });
         _port = _server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(_port, 0);
@@ -294,6 +308,34 @@ TEST_F(WebViewDrawingTest, TappedLinksReachTheSchemeHandlerOrTheBrowser) {
         EXPECT_EQ(opened, c.opened);
     }
     EXPECT_EQ(web->getURL(), url("/page.html")) << "a tap never navigates the view";
+}
+
+TEST_F(WebViewDrawingTest, TheContentsWallPageShowsItsAppsWithIconsAndStoreLinks) {
+    testing_support::LogCapture log;
+    const int before = finished;
+    web->loadURL(url("/wall/"));
+    for (int i = 0; i < 2000; ++i) {
+        frames();
+        if (finished > before && page() && page()->getPendingImageCount() == 0)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_NE(page(), nullptr);
+    EXPECT_EQ(page()->getTitle(), "おすすめアプリ");
+    EXPECT_FALSE(log.contains("could not be fetched"));
+    EXPECT_FALSE(log.contains("is not a PNG"));
+    draw();
+    keep("webview_wall.png");
+    // The coral header across the top, white entries on cream below it.
+    EXPECT_TRUE(colorNear(pixelAt(300, 10), 255, 138, 128));
+    EXPECT_TRUE(colorNear(pixelAt(4, 200), 255, 244, 230));
+    // The first entry's icon is drawn (not the entry's white) at its left.
+    EXPECT_FALSE(colorNear(pixelAt(44, 170), 255, 255, 255, 20));
+    // A tap on an entry hands its store link to the script callback.
+    tap(designAt(200, 170));
+    EXPECT_EQ(scripted,
+              (std::vector<std::string>{"market://details?id=jp.co.brisvane.moravipuzzle"}));
+    EXPECT_TRUE(opened.empty());
 }
 
 TEST_F(WebViewDrawingTest, APageNestedBeyondReasonIsRefusedNotLaidOut) {
