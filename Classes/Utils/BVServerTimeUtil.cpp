@@ -20,6 +20,12 @@ BVServerTimeUtil* BVServerTimeUtil::getInstance() {
     return _instance;
 }
 
+void BVServerTimeUtil::destroyInstance() {
+    delete _instance;
+    _instance = nullptr;
+    _serverAddress.clear();
+}
+
 BVServerTimeUtil::~BVServerTimeUtil() {
     if (_request) {
         _request->detachResponseCallback();

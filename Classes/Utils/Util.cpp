@@ -8,6 +8,9 @@
 #include <engine/SpriteFrameCache.h>
 #include <engine/Texture2D.h>
 
+#include <cmath>
+#include <cstdlib>
+
 namespace BVUtils {
 namespace Util {
 
@@ -37,6 +40,21 @@ bool createImgFromBase64(engine::ui::Button* button, engine::Image* image,
         button->loadTextures(frameName, frameName, frameName,
                              engine::ui::Widget::kTextureResType::kPlist);
     return true;
+}
+
+double randomUnit() {
+    return static_cast<double>(lrand48()) / 2147483648.0;
+}
+
+size_t randomIndex(size_t n) {
+    if (n == 0)
+        return 0;
+    const size_t i = static_cast<size_t>(std::floor(randomUnit() * static_cast<double>(n)));
+    return i < n ? i : n - 1;
+}
+
+int randomJitter() {
+    return static_cast<int>(std::floor(randomUnit() * 40)) % 41 - 20;
 }
 
 } // namespace Util

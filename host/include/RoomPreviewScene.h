@@ -1,19 +1,21 @@
 #pragma once
-// The room as far as it is built: the chara's room and figure, the fans, the items lying
-// in the room, and the shared buttons with their popups. A scene of the room's type, so
-// the scene base saves, spawns items and handles ads as it will in the full room.
+// The room as far as it is built: the chara's room, the status bar, the chara in its dust
+// box, the listeners lying in the room (a swipe throws them in for care points), the
+// footer, and the shared buttons with their popups. A scene of the room's type, so the
+// scene base saves, spawns items and handles ads as it will in the full room.
 #include <string>
 #include <vector>
 
 #include "Scene/SceneVane.h"
 
-namespace engine {
-class Label;
-class Sprite;
-} // namespace engine
+struct ItemEntity;
 class BtnSetting;
 class BtnShare;
 class BtnTv;
+class RoomBarHelp;
+class RoomDustBox;
+class RoomFooter;
+class RoomSpeech;
 
 class RoomPreviewScene final : public SceneVane {
 public:
@@ -25,7 +27,7 @@ public:
 
     /// Lays out the items of the room list again (after new ones arrived).
     void deployItems();
-    /// Redraws the fan count and the TV button.
+    /// Redraws the status bar, the footer and the TV button.
     void refreshStatus();
     /// The popups the buttons open.
     void pressedSetting();
@@ -33,10 +35,14 @@ public:
 
 private:
     RoomPreviewScene();
+    /// A thrown listener has landed in the dust box.
+    void landed(const ItemEntity& item, int tag, bool startedLeft);
 
     engine::Node* itemLayer = nullptr;
-    engine::Label* fans = nullptr;
-    engine::Label* rank = nullptr;
+    RoomBarHelp* bar = nullptr;
+    RoomDustBox* dustBox = nullptr;
+    RoomSpeech* speech = nullptr;
+    RoomFooter* footer = nullptr;
     BtnSetting* btnSetting = nullptr;
     BtnShare* btnShare = nullptr;
     BtnTv* btnTv = nullptr;

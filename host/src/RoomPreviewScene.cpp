@@ -3,30 +3,29 @@
 #include "Data/GameData.h"
 #include "Data/MainSceneItemData.h"
 #include "Element/Common/BaseNode.h"
+#include "Element/Common/CsbUtil.h"
 #include "Element/Room/BtnSetting.h"
 #include "Element/Room/BtnShare.h"
 #include "Element/Room/BtnTv.h"
+#include "Element/Room/Item.h"
 #include "Element/Room/PopupReview.h"
 #include "Element/Room/PopupTv.h"
-#include "Utils/StringUtil.h"
+#include "Element/Room/RoomBarHelp.h"
+#include "Element/Room/RoomDustBox.h"
+#include "Element/Room/RoomFooter.h"
+#include "Element/Room/RoomSpeech.h"
+#include "Utils/TimeUtil.h"
 
-#include <engine/Label.h>
 #include <engine/Log.h>
 #include <engine/Sprite.h>
 
-#include <cstdlib>
 #include <new>
 
 namespace {
-const engine::Color3B kNavy(58, 58, 92);
-
-engine::Label* statusLabel(const std::string& text, float size) {
-    engine::Label* label = engine::Label::create();
-    label->setString(text);
-    label->setFontSize(size);
-    label->setColor(kNavy);
-    return label;
-}
+// Floor places outside the dust box and the TV button's corner, as fractions of the room.
+const float kSlots[][2] = {{0.17f, 0.41f}, {0.82f, 0.38f}, {0.25f, 0.52f}, {0.67f, 0.25f},
+                           {0.90f, 0.50f}, {0.54f, 0.28f}, {0.12f, 0.30f}, {0.80f, 0.53f}};
+constexpr int kFirstTag = 1000;
 } // namespace
 
 RoomPreviewScene::RoomPreviewScene() : SceneVane(kMain) {}
@@ -47,83 +46,124 @@ bool RoomPreviewScene::init() {
     BaseNode* base = getBaseNode();
     const engine::Rect area = base->getRect();
     const CharaEntity& chara = gameData->chara;
+    const engine::Vec2 topLeft = base->getPosTopLeft();
 
-    engine::Sprite* room = engine::Sprite::create("csb/material/bg_room/" + chara.image_BG);
-    if (room) {
-        room->setPosition(base->getPosMid());
-        const engine::Size s = room->getContentSize();
-        if (s.width > 0 && s.height > 0)
-            room->setScale(std::max(area.size.width / s.width, area.size.height / s.height));
-        base->addChild(room, -10);
+    if (engine::Node* room = CsbUtil::load("csb/zuno_UI/res/room_bg.csb")) {
+        if (auto* picture = dynamic_cast<engine::Sprite*>(room->getChildByName("bg_room")))
+            picture->setTexture("csb/material/bg_room/" + chara.image_BG);
+        room->setAnchorPoint(engine::Vec2(0, 1));
+        room->setPosition(topLeft);
+        base->addChild(room, 1);
     }
-    engine::Sprite* figure =
-        engine::Sprite::create("csb/zuno_UI/res/chara/" + chara.folder_name + "/chara_0.png");
-    if (figure) {
-        figure->setPosition(area.getMidX(), area.size.height * 0.42f);
-        base->addChild(figure, 1);
+    bar = RoomBarHelp::create();
+    bar->setAnchorPoint(engine::Vec2(0, 1));
+    bar->setPosition(topLeft);
+    bar->setRankingCallback([] { engine::log("ranking: the board comes with the room"); });
+    base->addChild(bar, 15);
+    footer = RoomFooter::create();
+    footer->setButtonCallback([this](RoomFooter::kBtnTag) { moveScene(0); });
+    base->addChild(footer, 13);
+    dustBox = RoomDustBox::create("csb/zuno_UI/res/chara/" + chara.image_sd);
+    if (dustBox) {
+        dustBox->setAnchorPoint(engine::Vec2(0, 1));
+        dustBox->setPosition(area.getMidX(), area.getMaxY() - 340);
+        base->addChild(dustBox, 2);
+        speech = RoomSpeech::create();
+        speech->setPosition(dustBox->getPositionX(),
+                            dustBox->getPositionY() - dustBox->getContentSize().height);
+        base->addChild(speech, 4);
+        dustBox->setSpeechNode(speech->getCsb());
+        dustBox->setSpeechTextNode(speech->getSpeechTextNode());
     }
 
     itemLayer = engine::Node::create();
-    base->addChild(itemLayer, 2);
-
-    fans = statusLabel("", 40);
-    fans->setPosition(area.getMidX(), area.getMaxY() - 70);
-    base->addChild(fans, 5);
-    rank = statusLabel("---位", 30);
-    rank->setPosition(area.getMidX(), area.getMaxY() - 118);
-    base->addChild(rank, 5);
+    base->addChild(itemLayer, 3);
 
     btnSetting = BtnSetting::create();
-    btnSetting->setPosition(40, area.getMaxY() - 330);
+    btnSetting->setAnchorPoint(engine::Vec2(0, 1));
+    btnSetting->setPosition(area.getMaxX() - 160, area.getMaxY() - 360);
     btnSetting->setPressCallback([this] { pressedSetting(); });
-    base->addChild(btnSetting, 6);
+    base->addChild(btnSetting, 11);
     btnShare = BtnShare::create();
-    btnShare->setPosition(area.getMaxX() - 168, area.getMaxY() - 330);
+    btnShare->setAnchorPoint(engine::Vec2(0, 1));
+    btnShare->setPosition(area.getMaxX() - 160, area.getMaxY() - 210);
     btnShare->setPressCallback([] { engine::log("share: the share popup comes with the room"); });
-    base->addChild(btnShare, 6);
+    base->addChild(btnShare, 10);
     btnTv = BtnTv::create();
-    btnTv->setPosition(area.getMaxX() - 168, area.getMaxY() - 520);
+    btnTv->setPosition(area.getMinX() + 20, area.getMinY() + 360);
     btnTv->setPressCallback([this] { pressedTv(); });
-    base->addChild(btnTv, 6);
+    base->addChild(btnTv, 8);
 
     setItemAddedAction([this] { deployItems(); });
     setResumeAction([this] { refreshStatus(); });
     schedule([this](float) { refreshStatus(); }, 1.0f, "previewStatus");
-    registerAd(); // the boot scene's job, once it exists
     deployItems();
+    if (bar)
+        bar->initView(gameData->getCarePointGuagePercent());
     refreshStatus();
     initRankingInfo();
     return true;
 }
 
 void RoomPreviewScene::refreshStatus() {
-    fans->setString("ファン " + BVUtils::StringUtil::commaFormat(gameData->player.totalCarePoint) +
-                    "人");
+    if (footer) {
+        footer->setTalkCount(gameData->getTalkRemainCount());
+        footer->setCountDown(gameData->getTalkCountRecoverTimeLeft(BVUtils::TimeUtil::getNow()));
+    }
     btnTv->playTvAnimation(gameData->getTvRemainCount());
     btnSetting->setNoticeCount(gameData->getTalkRemainCount());
     btnShare->setNotice(gameData->getDailyShareFlg());
 }
 
 void RoomPreviewScene::deployItems() {
-    itemLayer->removeAllChildren();
+    MainSceneItemData* list = MainSceneItemData::getInstance();
     const engine::Rect area = getBaseNode()->getRect();
-    int slot = 0;
-    for (const auto& entry : MainSceneItemData::getInstance()->getMainSceneItemList()) {
-        if (entry.itemId <= 0)
+    const engine::Vec2 box = dustBox ? dustBox->getPosition() : area.origin;
+    // New entries (tag -1) get a free tag and a floor place; the others are shown already.
+    std::vector<MainSceneItemDTO> entries = list->getMainSceneItemList();
+    list->removeMainSceneItem(-1);
+    for (auto& entry : entries) {
+        if (entry.tag != -1 || entry.itemId <= 0)
             continue;
-        ItemEntity item;
-        gameData->getItemEntityById(entry.itemId, item);
-        engine::Sprite* sprite = engine::Sprite::create("csb/material/listener/" + item.image);
-        if (!sprite)
-            continue;
-        // Placed in a loose grid over the floor, the way the room scatters them.
-        const float x = 150 + (slot % 4) * 220 + (slot / 4 % 2) * 90;
-        const float y = area.size.height * 0.18f + (slot / 4) * 150;
-        sprite->setPosition(x, y);
-        sprite->setScale(0.9f);
-        itemLayer->addChild(sprite);
-        ++slot;
+        int tag = kFirstTag;
+        while (list->hasMainSceneItem(tag))
+            ++tag;
+        const int slot = (tag - kFirstTag) % static_cast<int>(sizeof(kSlots) / sizeof(kSlots[0]));
+        entry.tag = tag;
+        entry.x = area.getMinX() + area.size.width * kSlots[slot][0];
+        entry.y = area.getMinY() + area.size.height * kSlots[slot][1];
+        list->addMainSceneItem(entry);
     }
+    for (const auto& entry : list->getMainSceneItemList()) {
+        if (itemLayer->getChildByTag(entry.tag))
+            continue;
+        ItemEntity row;
+        gameData->getItemEntityById(entry.itemId, row);
+        Item* item = row.itemId > 0 ? Item::create(row, "garbage", engine::Vec2(entry.x, entry.y),
+                                                   box, getBaseNode(), entry.rId)
+                                    : nullptr;
+        if (!item)
+            continue;
+        item->setLandedCallback([this](const ItemEntity& landedRow, int tag, int, bool left) {
+            landed(landedRow, tag, left);
+        });
+        itemLayer->addChild(item, static_cast<int>(area.size.height + 3 - entry.y), entry.tag);
+        item->playShowAction();
+    }
+}
+
+void RoomPreviewScene::landed(const ItemEntity& row, int tag, bool startedLeft) {
+    const GameData::CareAward award = gameData->awardCarePoint(row);
+    if (dustBox)
+        dustBox->playDustInAnimation(startedLeft, award.points);
+    if (award.showCareWord && speech)
+        speech->showCareWord();
+    if (bar)
+        bar->updateView(gameData->getCarePointGuagePercent());
+    MainSceneItemData::getInstance()->removeMainSceneItem(tag);
+    if (auto* item = dynamic_cast<Item*>(itemLayer->getChildByTag(tag)))
+        CsbUtil::play(item->getCsb(), Item::kPeopleCsb, "people_action", false,
+                      [this, tag] { itemLayer->removeChildByTag(tag); });
 }
 
 void RoomPreviewScene::pressedSetting() {
@@ -161,5 +201,6 @@ void RoomPreviewScene::onMoveScene(long) {
 }
 
 void RoomPreviewScene::rankingInfoCB(int position, const std::string&) {
-    rank->setString(std::to_string(position) + "位");
+    if (bar)
+        bar->updateRank(position);
 }

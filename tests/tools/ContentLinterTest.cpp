@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 using namespace moravi::master;
 using tools_test::ContentFixture;
@@ -23,6 +24,14 @@ std::vector<Finding> lint(const std::string& dir, const std::string& assets = ""
     for (auto& f : ContentLinter(content).run(assets))
         findings.push_back(f);
     return findings;
+}
+
+// A file of the asset package.
+std::string readResource(const std::string& path) {
+    std::ifstream in(std::string(MORAVI_SOURCE_DIR) + "/Resources/" + path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 std::string describe(const std::vector<Finding>& findings) {
@@ -188,7 +197,8 @@ TEST(ContentLinter, LinesPastTheFourthCountOnlyWhenTheyHoldWords) {
 
 TEST(ContentLinter, AssetListMustMatchTheContent) {
     ContentFixture content;
-    ASSERT_TRUE(content.replaceText("ASSETS.txt", "csb/material/listener/listener_027.png\n", ""));
+    ASSERT_TRUE(
+        content.replaceText("ASSETS.txt", "csb/material/listener/listener_027_s.png\n", ""));
     ASSERT_TRUE(
         content.replaceText("ASSETS.txt", "csb/material/bg_room/bg_room_01.jpg\n",
                             "csb/material/bg_room/bg_room_01.jpg\ncsb/material/old_picture.png\n"));
@@ -196,7 +206,7 @@ TEST(ContentLinter, AssetListMustMatchTheContent) {
     ASSERT_EQ(findings.size(), 2u) << describe(findings);
     EXPECT_EQ(findings[0].table, "item");
     EXPECT_EQ(findings[0].key, "27");
-    EXPECT_EQ(findings[0].column, "image");
+    EXPECT_EQ(findings[0].column, "thumbnail");
     EXPECT_EQ(findings[1].file, "ASSETS.txt");
     EXPECT_NE(findings[1].message.find("old_picture.png"), std::string::npos);
 }
@@ -211,11 +221,59 @@ TEST(ContentLinter, AssetsOptionNamesEveryMissingFile) {
     const std::string missing = "csb/material/trophy/trophy_03.png";
     for (const auto& p : paths)
         if (p != missing)
-            assets.write(p, "x");
+            assets.write(p, p.size() > 4 && p.compare(p.size() - 4, 4, ".csb") == 0
+                                ? readResource(p)
+                                : std::string("x"));
     auto findings = ContentLinter(content).run(assets.path());
     ASSERT_EQ(findings.size(), 1u) << describe(findings);
     EXPECT_EQ(findings[0].table, "rankGrade");
     EXPECT_EQ(findings[0].key, "3");
     EXPECT_EQ(findings[0].column, "image");
     EXPECT_NE(findings[0].message.find(missing), std::string::npos);
+}
+
+TEST(ContentLinter, LayoutsTheGameBuildsOnMustHaveItsNodesAndAnimations) {
+    testing_support::TempDir assets;
+    ContentSet content;
+    std::vector<Finding> loadFindings;
+    ASSERT_TRUE(content.load(ContentFixture::sourceContentDir(), loadFindings));
+    const std::string people = "csb/zuno_UI/res/people.csb";
+    const std::string chara = "csb/zuno_UI/res/chara/chara02/sd_chara02.csb";
+    const std::string broken = "csb/zuno_UI/res/chara/chara03/sd_chara03.csb";
+    for (const auto& p : AssetCatalog::paths(AssetCatalog::collect(content))) {
+        std::string text = p.size() > 4 && p.compare(p.size() - 4, 4, ".csb") == 0
+                               ? readResource(p)
+                               : std::string("x");
+        if (p == people) {
+            // the listener's touch area renamed
+            const size_t at = text.find("\"collision\"");
+            ASSERT_NE(at, std::string::npos);
+            text.replace(at, 11, "\"touch\"");
+        } else if (p == chara) {
+            // the album cells' animations left out
+            for (const char* name : {"\"on\"", "\"off\""}) {
+                const size_t at = text.find(std::string("\"name\": ") + name);
+                ASSERT_NE(at, std::string::npos) << name;
+                text.replace(at + 8, std::string(name).size(), "\"x\"");
+            }
+        } else if (p == broken) {
+            text = "{\"format\": \"moravi-layout\"";
+        }
+        assets.write(p, text);
+    }
+    auto findings = ContentLinter(content).run(assets.path());
+    ASSERT_EQ(findings.size(), 3u) << describe(findings);
+    // Named once, at the first row that uses the layout.
+    EXPECT_EQ(findings[0].table, "chara");
+    EXPECT_EQ(findings[0].key, "2");
+    EXPECT_EQ(findings[0].column, "image_sd");
+    EXPECT_NE(findings[0].message.find("no animation \"on\", \"off\""), std::string::npos)
+        << findings[0].message;
+    EXPECT_EQ(findings[1].key, "3");
+    EXPECT_NE(findings[1].message.find("cannot be read"), std::string::npos);
+    EXPECT_EQ(findings[2].table, "item");
+    EXPECT_EQ(findings[2].key, "1");
+    EXPECT_EQ(findings[2].column, "image");
+    EXPECT_NE(findings[2].message.find("no node \"collision\""), std::string::npos)
+        << findings[2].message;
 }

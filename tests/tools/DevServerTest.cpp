@@ -212,6 +212,25 @@ TEST_F(DevServerTest, ATakenPortIsReported) {
     EXPECT_NE(error.find(std::to_string(server->port())), std::string::npos) << error;
 }
 
+TEST_F(DevServerTest, TheTimeSourceAndTheArchiveHookAnswerInsteadOfTheClockAndTheFolder) {
+    DevServer hooked(DevServer::Options{root.path(), "127.0.0.1", 0});
+    hooked.setTimeSource([] { return 1700000000.75; });
+    hooked.setArchiveHook([](const std::string& name, int& status, std::string& body) {
+        if (name != "talk.json.encrypted.zip")
+            return false;
+        status = 200;
+        body = "not a zip";
+        return true;
+    });
+    std::string error;
+    ASSERT_TRUE(hooked.start(&error)) << error;
+    EXPECT_EQ(rawGet(hooked.port(), "/api/time").body, "{\"serverTime\":1700000000}");
+    EXPECT_EQ(rawGet(hooked.port(), "/prd/talk.json.encrypted.zip").body, "not a zip");
+    // What the hook leaves alone is served from the folder, with its checks.
+    EXPECT_TRUE(rawGet(hooked.port(), "/prd/master.json.encrypted.zip").body == archive);
+    EXPECT_EQ(rawGet(hooked.port(), "/prd/../x").status, 404);
+}
+
 TEST(DevServerNames, PlainFileNamesOnly) {
     EXPECT_TRUE(DevServer::isPlainFileName("master.json.encrypted.zip"));
     EXPECT_TRUE(DevServer::isPlainFileName("a-b_c.1"));

@@ -10,19 +10,43 @@ struct AssetRule {
     const char* column;
     // "{}" is the cell's text, "{name}" the text of another column of the same row.
     const char* pathTemplate;
+    // For layouts: the node names and animation names the game needs, space-separated.
+    const char* nodes = "";
+    const char* animations = "";
 };
+
+std::vector<std::string> words(const char* list) {
+    std::vector<std::string> out;
+    std::string w;
+    for (const char* c = list; *c; ++c) {
+        if (*c == ' ') {
+            if (!w.empty())
+                out.push_back(w);
+            w.clear();
+        } else {
+            w += *c;
+        }
+    }
+    if (!w.empty())
+        out.push_back(w);
+    return out;
+}
 
 // The folders the game builds these paths with.
 const AssetRule kRules[] = {
     {"chara", "folder_name", "csb/zuno_UI/res/chara/{}/chara_0.png"},
     {"chara", "plist_name", "csb/zuno_UI/res/chara/{folder_name}/{}"},
-    {"chara", "image_sd", "csb/zuno_UI/res/chara/{folder_name}/{}"},
+    // The chara in its dust box (the room, the talk scene and the album cells).
+    {"chara", "image_sd", "csb/zuno_UI/res/chara/{}", "chara_0 collision",
+     "chara_tap chara_wait chara_action chara_ad on off"},
     {"chara", "image_off", "csb/material/chara_lock/{}"},
     {"chara", "image_BG", "csb/material/bg_room/{}"},
     {"chara", "image_talkBG", "csb/material/bg_talk/{}"},
     {"chara", "tap_se", "material/sound/se/{}"},
     {"chara", "landing_se", "material/sound/se/{}"},
-    {"item", "image", "csb/material/listener/{}"},
+    // A listener's figure, a layout found through the search paths like "people.csb"; it
+    // plays the timelines of people.csb.
+    {"item", "image", "csb/zuno_UI/res/{}", "body_0 body_1 collision"},
     {"item", "thumbnail", "csb/material/listener/{}"},
     {"rankGrade", "image", "csb/material/trophy/{}"},
     {"rankGrade", "light", "csb/material/trophy/{}"},
@@ -67,6 +91,8 @@ std::vector<AssetReference> AssetCatalog::collect(const ContentSet& content) {
             ref.path = expand(*table, r, rule.pathTemplate, value);
             ref.where =
                 Finding{table->file, table->line(r), table->name, table->key(r), rule.column, ""};
+            ref.nodes = words(rule.nodes);
+            ref.animations = words(rule.animations);
             refs.push_back(ref);
         }
     }

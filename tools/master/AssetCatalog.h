@@ -12,6 +12,9 @@ namespace moravi::master {
 struct AssetReference {
     std::string path; ///< below Resources/ ("csb/material/listener/listener_001.png")
     Finding where;    ///< the cell that names it (message empty)
+    /// For a layout the game builds on: the nodes and animations it must have.
+    std::vector<std::string> nodes;
+    std::vector<std::string> animations;
 };
 
 class AssetCatalog final {

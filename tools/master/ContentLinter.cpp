@@ -1,10 +1,12 @@
 #include "ContentLinter.h"
 
 #include <engine/Base64.h>
+#include <engine/Json.h>
 
 #include "AssetCatalog.h"
 #include "GameSchema.h"
 #include "NumberText.h"
+#include "ScriptLinter.h"
 #include "UnlockText.h"
 
 #include <algorithm>
@@ -18,38 +20,46 @@
 namespace moravi::master {
 namespace {
 
-bool isWholeNumber(const std::string& s) {
-    if (s.empty() || s[0] == '0')
+// The node names and animation names of a layout file (docs/layout-format.md); false with
+// the reason when it is not a layout document.
+bool readLayoutNames(const std::string& path, std::set<std::string>& nodes,
+                     std::set<std::string>& animations, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    engine::JsonValue doc;
+    if (!in || !engine::Json::parse(text.str(), doc, &error, path.c_str()))
         return false;
-    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-bool isAnswer(const std::string& s) {
-    return !s.empty() && s != "0";
-}
-
-// Lines of a text as the talk window breaks it: at "\n" (backslash, n) and at "¥n".
-/// Lines of a talk line up to its last non-empty one: the window drops the pieces after
-/// the fourth, which loses words only when one of them holds some.
-int lineCount(const std::string& s) {
-    int lines = 0;
-    int piece = 1;
-    bool pieceHasText = false;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s.compare(i, 2, "\\n") == 0) {
-            ++piece;
-            pieceHasText = false;
-            ++i;
-        } else if (s.compare(i, 3, "\xC2\xA5n") == 0) {
-            ++piece;
-            pieceHasText = false;
-            i += 2;
-        } else if (!pieceHasText) {
-            pieceHasText = true;
-            lines = piece;
-        }
+    const engine::JsonValue* root = engine::Json::member(doc, "root");
+    if (engine::Json::stringOr(doc, "format") != "moravi-layout" || !root ||
+        !root->is<engine::JsonObject>()) {
+        error = "not a layout document";
+        return false;
     }
-    return lines;
+    std::vector<const engine::JsonValue*> open{root};
+    while (!open.empty()) {
+        const engine::JsonValue* n = open.back();
+        open.pop_back();
+        nodes.insert(engine::Json::stringOr(*n, "name"));
+        if (const engine::JsonValue* children = engine::Json::member(*n, "children"))
+            if (children->is<engine::JsonArray>())
+                for (const auto& c : children->get<engine::JsonArray>())
+                    if (c.is<engine::JsonObject>())
+                        open.push_back(&c);
+    }
+    if (const engine::JsonValue* timeline = engine::Json::member(doc, "timeline"))
+        if (const engine::JsonValue* list = engine::Json::member(*timeline, "animations"))
+            if (list->is<engine::JsonArray>())
+                for (const auto& a : list->get<engine::JsonArray>())
+                    animations.insert(engine::Json::stringOr(a, "name"));
+    return true;
+}
+
+std::string joined(const std::vector<std::string>& list) {
+    std::string out;
+    for (const auto& s : list)
+        out += (out.empty() ? "\"" : ", \"") + s + "\"";
+    return out;
 }
 
 bool isHttpAddress(const std::string& s) {
@@ -65,9 +75,7 @@ std::vector<Finding> ContentLinter::run(const std::string& assetsDir) {
     checkValues();
     checkKeys();
     checkConditions();
-    checkRoutes("talk", "routeId", "talk_detail", false);
-    checkRoutes("talkTv", "routeId", "talkTv_detail", false);
-    checkRoutes("story", "talkRouteId", "story_talkDetail", true);
+    checkScripts();
     checkTuning();
     checkCharasAndStories();
     checkGrades();
@@ -239,155 +247,15 @@ void ContentLinter::checkConditions() {
     }
 }
 
-void ContentLinter::checkRoutes(const std::string& ownerName, const std::string& routeColumn,
-                                const std::string& detailName, bool story) {
-    const ContentTable* owner = table(ownerName);
-    const ContentTable* detail = table(detailName);
-    if (!owner || !detail || !detail->hasColumn("routeId"))
-        return;
-
-    // Lines by route id; the game takes the first row of an id.
-    std::map<std::string, size_t> lines;
-    for (size_t r = 0; r < detail->rows.size(); ++r) {
-        const std::string& id = detail->cell(r, "routeId");
-        if (!lines.emplace(id, r).second)
-            add(*detail, r, "routeId", "route id \"" + id + "\" is used by an earlier line too");
-        if (detail->hasColumn("talkDetailId") && integer(*detail, r, "talkDetailId") < 0)
-            add(*detail, r, "talkDetailId", "a line with a negative talkDetailId is never shown");
-        int64_t gender = integer(*detail, r, "gender");
-        if (gender < 1 || gender > 3)
-            add(*detail, r, "gender", "the speaker role is 1 (guide), 2 (talk) or 3 (final guide)");
-        if (story) {
-            if (UnlockText::isUnset(detail->cell(r, "image_talkBG")))
-                add(*detail, r, "image_talkBG",
-                    "story lines take their background from the room pictures: name one (\"0\" "
-                    "would "
-                    "look for the chara's talk background there)");
-            int64_t phase = integer(*detail, r, "phase");
-            if (phase < 0 || phase > 2)
-                add(*detail, r, "phase",
-                    "the phase is 0, 1 (transformation starts) or 2 (it ends)");
-        }
-    }
-    auto hasWords = [&](size_t r) { return !detail->cell(r, "word").empty(); };
-    auto answers = [&](size_t r) {
-        std::vector<char> out;
-        if (!isAnswer(detail->cell(r, "choice_a")))
-            return out;
-        out.push_back('A');
-        if (isAnswer(detail->cell(r, "choice_b"))) {
-            out.push_back('B');
-            if (isAnswer(detail->cell(r, "choice_c")))
-                out.push_back('C');
-        }
-        return out;
-    };
-
-    for (size_t r = 0; r < detail->rows.size(); ++r) {
-        const bool a = isAnswer(detail->cell(r, "choice_a"));
-        const bool b = isAnswer(detail->cell(r, "choice_b"));
-        const bool c = isAnswer(detail->cell(r, "choice_c"));
-        if (!a && (b || c))
-            add(*detail, r, "choice_a", "answers without choice_a are never offered");
-        else if (a && !b && c)
-            add(*detail, r, "choice_b", "choice_c without choice_b would lead to the .B line");
-        else if (a && !b)
-            add(*detail, r, "choice_b", "a choice needs two or three answers");
-        if (!hasWords(r) && !a)
-            add(*detail, r, "word", "the line has neither words nor answers");
-        if (lineCount(detail->cell(r, "word")) > 4)
-            add(*detail, r, "word", "the talk window shows four lines; the rest would be dropped");
-        const std::string& id = detail->cell(r, "routeId");
-        for (char letter : answers(r)) {
-            std::string next = id + "." + letter;
-            const char* column = letter == 'A'   ? "choice_a"
-                                 : letter == 'B' ? "choice_b"
-                                                 : "choice_c";
-            if (!lines.count(next))
-                add(*detail, r, column, "the answer leads to \"" + next + "\", which has no line");
-        }
-    }
-
-    // The last chara has no next chara to transform into.
-    int64_t lastChara = 0;
-    if (const ContentTable* charas = table("chara"))
-        for (size_t r = 0; r < charas->rows.size(); ++r)
-            lastChara = std::max(lastChara, integer(*charas, r, "charaId"));
-
-    std::set<size_t> reached;
-    std::map<std::string, size_t> routes;
-    for (size_t r = 0; r < owner->rows.size(); ++r) {
-        const std::string& route = owner->cell(r, routeColumn);
-        if (!isWholeNumber(route)) {
-            add(*owner, r, routeColumn, "a route id is a whole number (\"" + route + "\")");
+void ContentLinter::checkScripts() {
+    for (const auto& kind : ScriptKind::all()) {
+        const ContentTable* owner = table(kind.owner);
+        const ContentTable* detail = table(kind.detail);
+        if (!owner || !detail)
             continue;
-        }
-        if (!routes.emplace(route, r).second && !story) {
-            add(*owner, r, routeColumn, "another row already uses the route " + route);
-            continue;
-        }
-        if (!lines.count(route)) {
-            add(*owner, r, routeColumn,
-                "the route " + route + " has no first line in " + detailName);
-            continue;
-        }
-        // Walk every path of the tree, following the phases along it.
-        struct Step {
-            std::string id;
-            int64_t phase;
-        };
-        std::vector<Step> todo{{route, 0}};
-        // Stories are walked path by path (the phase depends on the path); a tree with
-        // very many paths is cut short rather than walked for ever.
-        size_t steps = 0;
-        while (!todo.empty()) {
-            if (++steps > 200000) {
-                add(*owner, r, routeColumn, "the script has too many paths to check");
-                break;
-            }
-            Step s = todo.back();
-            todo.pop_back();
-            auto it = lines.find(s.id);
-            if (it == lines.end())
-                continue;
-            size_t line = it->second;
-            if (!reached.insert(line).second && !story)
-                continue;
-            int64_t phase = s.phase;
-            if (story && hasWords(line)) {
-                int64_t p = integer(*detail, line, "phase");
-                if (p != phase) {
-                    if (p == 1 && phase != 0)
-                        add(*detail, line, "phase",
-                            "the transformation starts (1) only once, after 0");
-                    else if (p == 2 && phase != 1)
-                        add(*detail, line, "phase",
-                            "the transformation ends (2) only after it started (1)");
-                    else if (p != 1 && p != 2)
-                        add(*detail, line, "phase",
-                            "a change of phase to " + std::to_string(p) +
-                                " shows nothing (only 1 and 2 play)");
-                    if (p == 1 && integer(*owner, r, "charaId") >= lastChara)
-                        add(*detail, line, "phase",
-                            "the story's chara is the last one: there is no chara to transform "
-                            "into");
-                    phase = p;
-                }
-            }
-            auto next = answers(line);
-            if (next.empty()) {
-                todo.push_back({s.id + ".1", phase});
-            } else {
-                for (char letter : next)
-                    todo.push_back({s.id + "." + letter, phase});
-            }
-        }
+        for (auto& f : ScriptLinter(kind, *owner, *detail, table("chara")).run())
+            _findings.push_back(std::move(f));
     }
-    for (size_t r = 0; r < detail->rows.size(); ++r)
-        if (!reached.count(r))
-            add(*detail, r, "routeId",
-                "the line \"" + detail->cell(r, "routeId") +
-                    "\" is never reached from a route of " + ownerName);
 }
 
 void ContentLinter::checkTuning() {
@@ -783,14 +651,42 @@ void ContentLinter::checkAssetList() {
 
 void ContentLinter::checkAssetFiles(const std::string& assetsDir) {
     namespace fs = std::filesystem;
-    std::set<std::string> missing;
+    std::set<std::string> checkedLayouts;
     for (const auto& ref : AssetCatalog::collect(_content)) {
         std::error_code ec;
-        if (fs::is_regular_file(fs::path(assetsDir) / ref.path, ec))
-            continue;
+        const fs::path file = fs::path(assetsDir) / ref.path;
         Finding f = ref.where;
-        f.message = "the asset " + ref.path + " does not exist in " + assetsDir;
-        _findings.push_back(f);
+        if (!fs::is_regular_file(file, ec)) {
+            f.message = "the asset " + ref.path + " does not exist in " + assetsDir;
+            _findings.push_back(f);
+            continue;
+        }
+        if ((ref.nodes.empty() && ref.animations.empty()) ||
+            !checkedLayouts.insert(ref.path).second)
+            continue;
+        // A layout the game builds on must have what the game looks for in it.
+        std::set<std::string> nodes, animations;
+        std::string error;
+        if (!readLayoutNames(file.string(), nodes, animations, error)) {
+            f.message = "the layout " + ref.path + " cannot be read: " + error;
+            _findings.push_back(f);
+            continue;
+        }
+        std::vector<std::string> lackingNodes, lackingAnimations;
+        for (const auto& n : ref.nodes)
+            if (!nodes.count(n))
+                lackingNodes.push_back(n);
+        for (const auto& a : ref.animations)
+            if (!animations.count(a))
+                lackingAnimations.push_back(a);
+        if (!lackingNodes.empty()) {
+            f.message = "the layout " + ref.path + " has no node " + joined(lackingNodes);
+            _findings.push_back(f);
+        }
+        if (!lackingAnimations.empty()) {
+            f.message = "the layout " + ref.path + " has no animation " + joined(lackingAnimations);
+            _findings.push_back(f);
+        }
     }
 }
 

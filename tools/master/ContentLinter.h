@@ -25,8 +25,7 @@ private:
     void checkValues();
     void checkKeys();
     void checkConditions();
-    void checkRoutes(const std::string& owner, const std::string& routeColumn,
-                     const std::string& detail, bool story);
+    void checkScripts();
     void checkTuning();
     void checkCharasAndStories();
     void checkGrades();

@@ -1,6 +1,7 @@
 #include "MasterCommands.h"
 
 #include "AssetCatalog.h"
+#include "CommandOptions.h"
 #include "ContentLinter.h"
 #include "ContentSet.h"
 #include "MasterArchive.h"
@@ -10,65 +11,11 @@
 #include <engine/Json.h>
 #include <moravi/BuildSettings.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <map>
 #include <ostream>
 
 namespace moravi::master {
 namespace {
-
-// Options of the form "--name VALUE" or "--flag", plus positional arguments.
-struct Options {
-    std::map<std::string, std::string> values;
-    std::vector<std::string> flags;
-    std::vector<std::string> positional;
-    std::string error;
-    bool help = false;
-
-    bool has(const std::string& flag) const {
-        for (const auto& f : flags)
-            if (f == flag)
-                return true;
-        return false;
-    }
-    std::string value(const std::string& name, const std::string& fallback = "") const {
-        auto it = values.find(name);
-        return it == values.end() ? fallback : it->second;
-    }
-};
-
-Options parseOptions(const MasterCommands::Args& args, const std::vector<std::string>& withValue,
-                     const std::vector<std::string>& flags) {
-    Options o;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (std::find(withValue.begin(), withValue.end(), a) != withValue.end()) {
-            if (i + 1 >= args.size()) {
-                o.error = a + " needs a value";
-                return o;
-            }
-            o.values[a] = args[++i];
-        } else if (std::find(flags.begin(), flags.end(), a) != flags.end()) {
-            o.flags.push_back(a);
-        } else if (a.size() > 1 && a[0] == '-') {
-            o.error = "unknown option " + a;
-            return o;
-        } else {
-            o.positional.push_back(a);
-        }
-    }
-    return o;
-}
-
-int usage(std::ostream& err, const Options& o, const char* text) {
-    if (!o.error.empty())
-        err << "moravi-master: " << o.error << "\n";
-    err << text;
-    return o.help && o.error.empty() ? 0 : 2;
-}
 
 bool loadContent(const std::string& dir, ContentSet& content, std::vector<Finding>& findings,
                  std::ostream& err) {
@@ -95,8 +42,10 @@ const char* kUnpackUsage = "usage: moravi-master unpack [--pretty] FILE\n"
 const char* kLintUsage =
     "usage: moravi-master lint [--content DIR] [--assets DIR]\n"
     "  Checks the content against what the game reads: tables, columns and types, unique\n"
-    "  keys, script routes and answers, date, time, day and version texts, tuning values,\n"
-    "  id conventions, and that ASSETS.txt lists every asset the content names.\n"
+    "  keys, scripts as the talk engine plays them (answers whose target is not found,\n"
+    "  unknown speakers, routes without lines, no way out, unreachable lines), date, time,\n"
+    "  day and version texts, tuning values, id conventions, and that ASSETS.txt lists\n"
+    "  every asset the content names.\n"
     "  Prints one line per finding (file:line: table [key] column: message); the exit\n"
     "  status is 1 when there are findings.\n"
     "  --content DIR  content folder (default: content/ of the source tree)\n"
@@ -113,12 +62,12 @@ std::string MasterCommands::defaultContentDir() {
 }
 
 int MasterCommands::pack(const Args& args, std::ostream& out, std::ostream& err) {
-    Options o = parseOptions(args, {"--content", "--out"}, {});
-    if (o.help || !o.error.empty() || !o.positional.empty() || o.value("--out").empty()) {
-        if (o.error.empty() && !o.help)
-            o.error = o.positional.empty() ? "--out is required"
-                                           : "unexpected argument " + o.positional[0];
-        return usage(err, o, kPackUsage);
+    CommandOptions o(args, {"--content", "--out"}, {});
+    if (o.help() || !o.error().empty() || !o.positional().empty() || o.value("--out").empty()) {
+        if (o.error().empty() && !o.help())
+            o.fail(o.positional().empty() ? "--out is required"
+                                          : "unexpected argument " + o.positional()[0]);
+        return o.usage(err, kPackUsage);
     }
     ContentSet content;
     std::vector<Finding> findings;
@@ -154,20 +103,20 @@ int MasterCommands::pack(const Args& args, std::ostream& out, std::ostream& err)
 }
 
 int MasterCommands::unpack(const Args& args, std::ostream& out, std::ostream& err) {
-    Options o = parseOptions(args, {}, {"--pretty"});
-    if (o.help || !o.error.empty() || o.positional.size() != 1) {
-        if (o.error.empty() && !o.help)
-            o.error = "give exactly one archive";
-        return usage(err, o, kUnpackUsage);
+    CommandOptions o(args, {}, {"--pretty"});
+    if (o.help() || !o.error().empty() || o.positional().size() != 1) {
+        if (o.error().empty() && !o.help())
+            o.fail("give exactly one archive");
+        return o.usage(err, kUnpackUsage);
     }
     std::string document, error;
-    if (!MasterArchive::readDocument(o.positional[0], settings::kScrambleByte, document, error)) {
-        err << "moravi-master unpack: " << o.positional[0] << ": " << error << "\n";
+    if (!MasterArchive::readDocument(o.positional()[0], settings::kScrambleByte, document, error)) {
+        err << "moravi-master unpack: " << o.positional()[0] << ": " << error << "\n";
         return 1;
     }
     picojson::value doc;
     if (!MasterDocument::parse(document, doc, error)) {
-        err << "moravi-master unpack: " << o.positional[0]
+        err << "moravi-master unpack: " << o.positional()[0]
             << ": the document is not a master document: " << error << "\n";
         return 1;
     }
@@ -178,11 +127,11 @@ int MasterCommands::unpack(const Args& args, std::ostream& out, std::ostream& er
 }
 
 int MasterCommands::lint(const Args& args, std::ostream& out, std::ostream& err) {
-    Options o = parseOptions(args, {"--content", "--assets"}, {});
-    if (o.help || !o.error.empty() || !o.positional.empty()) {
-        if (o.error.empty() && !o.help)
-            o.error = "unexpected argument " + o.positional[0];
-        return usage(err, o, kLintUsage);
+    CommandOptions o(args, {"--content", "--assets"}, {});
+    if (o.help() || !o.error().empty() || !o.positional().empty()) {
+        if (o.error().empty() && !o.help())
+            o.fail("unexpected argument " + o.positional()[0]);
+        return o.usage(err, kLintUsage);
     }
     ContentSet content;
     std::vector<Finding> findings;
@@ -204,11 +153,11 @@ int MasterCommands::lint(const Args& args, std::ostream& out, std::ostream& err)
 }
 
 int MasterCommands::assets(const Args& args, std::ostream& out, std::ostream& err) {
-    Options o = parseOptions(args, {"--content"}, {});
-    if (o.help || !o.error.empty() || !o.positional.empty()) {
-        if (o.error.empty() && !o.help)
-            o.error = "unexpected argument " + o.positional[0];
-        return usage(err, o, kAssetsUsage);
+    CommandOptions o(args, {"--content"}, {});
+    if (o.help() || !o.error().empty() || !o.positional().empty()) {
+        if (o.error().empty() && !o.help())
+            o.fail("unexpected argument " + o.positional()[0]);
+        return o.usage(err, kAssetsUsage);
     }
     ContentSet content;
     std::vector<Finding> findings;

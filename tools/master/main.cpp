@@ -1,4 +1,5 @@
 // moravi-master: the content team's tool for the game's master data.
+#include "GraphCommand.h"
 #include "ImportCommand.h"
 #include "MasterCommands.h"
 
@@ -37,6 +38,8 @@ const Command kCommands[] = {
     {"lint", "check content/ against what the game reads", &moravi::master::MasterCommands::lint},
     {"assets", "list the asset files the content names", &moravi::master::MasterCommands::assets},
     {"import", "import master documents or archives into a database file", &importCommand},
+    {"graph", "draw the route tree of one talk, talk TV scene or story",
+     &moravi::master::GraphCommand::run},
 };
 
 int help(std::ostream& os) {

@@ -19,6 +19,13 @@ public:
     };
     /// Receives one line per request, on a server thread.
     using Logger = std::function<void(const std::string& line)>;
+    /// Seconds since 1970 that "/api/time" reports (default: the system clock). Called on a
+    /// server thread.
+    using TimeSource = std::function<double()>;
+    /// Sees every "/prd/<name>" request first, on a server thread: true when it has
+    /// answered it itself (status and body set), false to serve the file as usual.
+    using ArchiveHook =
+        std::function<bool(const std::string& name, int& status, std::string& body)>;
 
     explicit DevServer(Options options);
     ~DevServer();
@@ -26,6 +33,9 @@ public:
     DevServer& operator=(const DevServer&) = delete;
 
     void setLogger(Logger logger);
+    /// Both are set before start.
+    void setTimeSource(TimeSource source);
+    void setArchiveHook(ArchiveHook hook);
     /// Binds and starts serving; false (and the reason) when the address cannot be bound.
     bool start(std::string* error = nullptr);
     /// Stops serving and waits for the server thread. Safe to call twice.

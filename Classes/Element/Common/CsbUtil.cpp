@@ -7,6 +7,15 @@
 
 namespace CsbUtil {
 
+namespace {
+
+/// The timeline running on node (found by the node's tag), or null.
+engine::Timeline* running(engine::Node* node) {
+    return node ? dynamic_cast<engine::Timeline*>(node->getActionByTag(node->getTag())) : nullptr;
+}
+
+} // namespace
+
 engine::Node* load(const std::string& file) {
     return engine::LayoutLoader::createNode(file);
 }
@@ -14,8 +23,8 @@ engine::Node* load(const std::string& file) {
 engine::Timeline* timeline(engine::Node* node, const std::string& file) {
     if (!node)
         return nullptr;
-    if (auto* running = dynamic_cast<engine::Timeline*>(node->getActionByTag(node->getTag())))
-        return running;
+    if (engine::Timeline* t = running(node))
+        return t;
     engine::Timeline* created = engine::LayoutLoader::createTimeline(file);
     if (!created)
         return nullptr;
@@ -49,11 +58,21 @@ bool play(engine::Node* node, const std::string& file, const std::string& animat
     return true;
 }
 
-bool isPlaying(engine::Node* node) {
+bool replay(engine::Node* node, const std::string& file, const std::string& animation, bool loop,
+            std::function<void()> onEnd) {
     if (!node)
         return false;
-    auto* t = dynamic_cast<engine::Timeline*>(node->getActionByTag(node->getTag()));
+    node->stopAllActionsByTag(node->getTag());
+    return play(node, file, animation, loop, std::move(onEnd));
+}
+
+bool isPlaying(engine::Node* node) {
+    engine::Timeline* t = running(node);
     return t && t->isPlaying();
+}
+
+bool hasTimeline(engine::Node* node) {
+    return running(node) != nullptr;
 }
 
 } // namespace CsbUtil

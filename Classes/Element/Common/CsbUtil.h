@@ -20,7 +20,13 @@ engine::Timeline* timeline(engine::Node* node, const std::string& file);
 /// every turn of a loop). False when the layout has no such animation.
 bool play(engine::Node* node, const std::string& file, const std::string& animation, bool loop,
           std::function<void()> onEnd = nullptr);
+/// Like play, on a new timeline of `file`: the node's actions under its tag (its timeline)
+/// are stopped first, so the animation starts with a clean playhead and callback.
+bool replay(engine::Node* node, const std::string& file, const std::string& animation, bool loop,
+            std::function<void()> onEnd = nullptr);
 /// Whether the node's timeline is playing.
 bool isPlaying(engine::Node* node);
+/// Whether a timeline runs on the node (playing or not).
+bool hasTimeline(engine::Node* node);
 
 } // namespace CsbUtil
