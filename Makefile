@@ -12,7 +12,8 @@ PACKAGES = build-essential cmake pkg-config clang \
   libsqlcipher-dev sqlcipher libzip-dev zipcmp zipmerge ziptool picojson-dev \
   libcurl4-openssl-dev libcpp-httplib-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev \
   libsdl2-mixer-dev fonts-noto-cjk fontconfig libplist-dev libpugixml-dev libboost-dev \
-  libstb-dev libbenchmark-dev libgtest-dev libgmock-dev zip graphviz
+  libstb-dev libbenchmark-dev libgtest-dev libgmock-dev zip graphviz \
+  libavformat-dev libavcodec-dev libswresample-dev libavutil-dev liblitehtml-dev libgumbo-dev
 
 # Tools of the art pipeline (only for art-check and for re-rendering the assets).
 ART_PACKAGES = python3 librsvg2-bin imagemagick pngquant optipng sox libsox-fmt-mp3 ffmpeg

@@ -22,6 +22,7 @@
 #include <engine/FileUtils.h>
 #include <engine/FontLibrary.h>
 #include <engine/GLView.h>
+#include <engine/HtmlPage.h>
 #include <engine/Log.h>
 #include <engine/OffscreenRenderer.h>
 #include <engine/Scheduler.h>
@@ -131,8 +132,10 @@ int MoraviApp::run() {
     // Scenes that are not built yet are shown by the room preview.
     SceneFactory::setStandIn(
         [](SceneVane::kSceneType) -> SceneVane* { return RoomPreviewScene::create(); });
-    // Labels measure their text with the real font from the first one built.
+    // Labels measure their text with the real font from the first one built; web views
+    // lay out and draw their pages.
     engine::FontLibrary::getInstance()->installMeasurers();
+    engine::HtmlPage::install();
 
     delegate = std::make_unique<AppDelegate>();
     if (options.hasSeed) {

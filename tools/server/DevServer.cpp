@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -27,6 +28,22 @@ bool readRegularFile(const std::string& path, std::string& out) {
     ss << in.rdbuf();
     out = ss.str();
     return true;
+}
+
+const char* contentTypeOf(const std::string& name) {
+    auto endsWith = [&](const char* ext) {
+        const size_t n = std::strlen(ext);
+        return name.size() > n && name.compare(name.size() - n, n, ext) == 0;
+    };
+    if (endsWith(".png"))
+        return "image/png";
+    if (endsWith(".jpg") || endsWith(".jpeg"))
+        return "image/jpeg";
+    if (endsWith(".html"))
+        return "text/html; charset=utf-8";
+    if (endsWith(".css"))
+        return "text/css";
+    return "application/octet-stream";
 }
 
 const char* kDefaultWall = R"(<!DOCTYPE html>
@@ -135,6 +152,18 @@ bool DevServer::start(std::string* error) {
     };
     svr.Get("/wall/", wall);
     svr.Get("/wall", wall);
+    // The wall page's own files (its app icons), plain names from the root's wall/ folder.
+    svr.Get(R"(/wall/(.+))", [impl](const httplib::Request& req, httplib::Response& res) {
+        const std::string name = req.matches[1];
+        std::string body;
+        if (!isPlainFileName(name) ||
+            !readRegularFile(impl->options.root + "/wall/" + name, body)) {
+            res.status = 404;
+            res.set_content("not found\n", "text/plain");
+            return;
+        }
+        res.set_content(body, contentTypeOf(name));
+    });
     svr.set_logger([impl](const httplib::Request& req, const httplib::Response& res) {
         if (!impl->logger)
             return;

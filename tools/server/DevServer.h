@@ -1,6 +1,7 @@
 #pragma once
 // The development server: the master archives under "/prd/<name>", the clock under
-// "/api/time", the cross-promotion wall page under "/wall/" and the small pages the
+// "/api/time", the cross-promotion wall page under "/wall/" (its icons under
+// "/wall/<name>", from the root's wall/ folder) and the small pages the
 // content links to (policy, licence, review, event) under "/pages/<name>". It runs on its own
 // threads, so the game program and tests can embed it; the program moravi-server wraps it.
 #include <functional>
