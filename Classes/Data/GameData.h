@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "Data/AlbumCharaDTO.h"
+#include "Data/AlbumItemDTO.h"
 #include "Data/SaveData.h"
 #include "DataModel/DAO/BannerRandomImageEntity.h"
 #include "DataModel/DAO/CharaEntity.h"
@@ -106,6 +108,11 @@ public:
     int getPlayerTotalTalkCount();
     int getCareWordInterval() const { return stage.careWordInterval_normal; }
     EventInfoEntity getEventInfo();
+    /// Every chara in albumOrder, released or not, with its release record.
+    std::vector<AlbumCharaDTO> getAlbumCharaData();
+    /// The album's items in albumOrder; uncollected ones outside their limited period are
+    /// left out (their index numbers stay used).
+    std::vector<AlbumItemDTO> getAlbumItemData();
     void getEventBannerData(BannerRandomImageEntity& out);
 
     // --- talks and TV -------------------------------------------------------------------
@@ -137,6 +144,9 @@ public:
     /// Weighted draw of the next item from the candidates; out is unchanged on no draw.
     void getNextItemEntity(const std::vector<ItemEntity>& list, ItemEntity& out);
     void setDrawSource(DrawSource source) { drawSource = std::move(source); }
+    /// Integer in [lo, hi] from the installed draw source, else from a Mersenne Twister
+    /// seeded from "/dev/urandom" for this draw only.
+    int drawInt(int lo, int hi);
 
     // --- fevers, ads, review, share, notifications, tutorial --------------------------------
     bool canStartEventFever() const;
@@ -201,7 +211,6 @@ private:
     GameData();
     /// Writes one column of the player row as decimal text.
     void writePlayerColumn(const char* column, long long value);
-    int drawInt(int lo, int hi);
 
     DrawSource drawSource;
     bool loggedZeroTalkInterval = false;

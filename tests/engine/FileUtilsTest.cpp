@@ -2,6 +2,7 @@
 // writable directory and atomic writes.
 #include <engine/FileUtils.h>
 
+#include "GameSearchPaths.h"
 #include "LogCapture.h"
 #include "TempDir.h"
 
@@ -10,40 +11,12 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "AssetPaths.h"
-
 namespace {
 
 using engine::FileUtils;
 namespace fs = std::filesystem;
 
-// The asset package's search paths, in the order the game registers them at launch.
-const std::vector<std::string> kGamePaths = {
-    "csb",
-    "csb/android_share",
-    "csb/zuno_chara_real/res",
-    "csb/zuno_chara_sd/res",
-    "csb/zuno_dust/res",
-    "csb/zuno_UI/res",
-    "csb/zuno_UI/res/images",
-    "csb/houseWall",
-    "csb/houseWall/images",
-    "csb/houseWall/font",
-    "csb/material",
-    "csb/material/bg_popup",
-    "csb/material/bg_room",
-    "csb/material/bg_still",
-    "csb/material/bg_talk",
-    "csb/material/btn_still",
-    "csb/material/chara_lock",
-    "csb/material/dustbox",
-    "csb/material/item",
-    "csb/material/tmb_chara_btn",
-    "material",
-    "material/sound/bgm",
-    "material/sound/se",
-    "material/sound/voice",
-};
+using testing_support::kGamePaths;
 
 class FileUtilsTest : public ::testing::Test {
 protected:
@@ -176,7 +149,3 @@ TEST(FileUtilsWritable, AtomicWritesReplaceWholeFilesOrNothing) {
 }
 
 } // namespace
-
-TEST(GameSearchPathsTest, TheGameRegistersExactlyThePackagesPathsInOrder) {
-    EXPECT_EQ(AssetPaths::searchPaths(), kGamePaths);
-}

@@ -44,6 +44,8 @@ struct Tuning {
     int interstitialSec = 120, interstitialNum = 10, reviewGrade = 1;
     // charas: cumulative unlockCounts, listenerEventRatio
     std::vector<std::pair<long long, double>> charas = {{100, 20}, {250, 20}, {500, 20}};
+    /// the charas' albumOrder in the same order (empty: 1, 2, 3 ...)
+    std::vector<int> charaAlbumOrder;
     /// item rows: itemId, type, rarity, baseCarePoint, baseRate, unlock_totalCarePoint
     struct Item {
         int id;
@@ -53,10 +55,19 @@ struct Tuning {
         double baseRate;
         long long unlockCarePoint = 0;
         std::string sDate = "0", sTime = "0", eDate = "0", eTime = "0";
+        int albumOrder = -1; // -1: the item id
+        bool isAlbum = true;
     };
     std::vector<Item> items = {{1, 0, "N", 3, 50}, {2, 0, "N", 5, 50}, {3, 0, "E", 10, 100}};
     /// rank grades in stored order: thresholds from the largest to the smallest
     std::vector<int> ranks = {1000, 100, 10, 1};
+    /// item and talk honor grades in stored order: type, count, title
+    struct Grade {
+        int type;
+        int count;
+        std::string title;
+    };
+    std::vector<Grade> grades = {{0, 1, "はじめて"}, {1, 1, "おしゃべり"}, {0, 10, "あつめ上手"}};
 };
 
 inline std::string q(const std::string& s) {
@@ -109,8 +120,10 @@ inline std::string settingsDocument(const Tuning& t) {
         charaRows.push_back({std::to_string(i + 1), std::to_string(t.charas[i].first),
                              q("chara0" + std::to_string(i + 1)), q("p.plist"), q("sd.png"),
                              q("off.png"), q("bg.jpg"), q("talk.jpg"), q("se_tap.mp3"),
-                             q("se_item_a.mp3"), std::to_string(i + 1), "0",
-                             num(t.charas[i].second)});
+                             q("se_item_a.mp3"),
+                             std::to_string(i < t.charaAlbumOrder.size() ? t.charaAlbumOrder[i]
+                                                                         : static_cast<int>(i + 1)),
+                             "0", num(t.charas[i].second)});
     tables.push_back(table("chara",
                            {{"charaId", kKey},
                             {"unlockCounts", kInt},
@@ -128,11 +141,12 @@ inline std::string settingsDocument(const Tuning& t) {
                            charaRows));
     std::vector<std::vector<std::string>> itemRows;
     for (const auto& it : t.items)
-        itemRows.push_back({std::to_string(it.id), std::to_string(it.type), "1",
+        itemRows.push_back({std::to_string(it.id), std::to_string(it.type), it.isAlbum ? "1" : "0",
                             std::to_string(it.baseCarePoint), q(it.rarity), num(it.baseRate),
-                            std::to_string(it.id), std::to_string(it.unlockCarePoint), "0",
-                            q(it.sTime), q(it.eTime), q(it.sDate), q(it.eDate), q("0"), q("0"),
-                            q("item.png"), q("thumb.png"), q(""), q("")});
+                            std::to_string(it.albumOrder < 0 ? it.id : it.albumOrder),
+                            std::to_string(it.unlockCarePoint), "0", q(it.sTime), q(it.eTime),
+                            q(it.sDate), q(it.eDate), q("0"), q("0"), q("item.png"), q("thumb.png"),
+                            q(""), q("")});
     tables.push_back(table("item",
                            {{"itemId", kKey},
                             {"type", kInt},
@@ -167,11 +181,12 @@ inline std::string settingsDocument(const Tuning& t) {
                             {"light", kText},
                             {"description", kText}},
                            rankRows));
-    tables.push_back(table("itemGrade",
-                           {{"id", kKey}, {"type", kInt}, {"count", kInt}, {"title", kText}},
-                           {{"1", "0", "1", q("はじめて")},
-                            {"2", "1", "1", q("おしゃべり")},
-                            {"3", "0", "10", q("あつめ上手")}}));
+    std::vector<std::vector<std::string>> gradeRows;
+    for (size_t i = 0; i < t.grades.size(); ++i)
+        gradeRows.push_back({std::to_string(i + 1), std::to_string(t.grades[i].type),
+                             std::to_string(t.grades[i].count), q(t.grades[i].title)});
+    tables.push_back(table(
+        "itemGrade", {{"id", kKey}, {"type", kInt}, {"count", kInt}, {"title", kText}}, gradeRows));
     tables.push_back(table("imobileId",
                            {{"id", kKey},
                             {"mediaId", kText},

@@ -167,6 +167,25 @@ TEST(ContentLinter, FindsAPhaseChangeThatShowsNothing) {
     EXPECT_TRUE(found) << describe(findings);
 }
 
+TEST(ContentLinter, LinesPastTheFourthCountOnlyWhenTheyHoldWords) {
+    const struct {
+        const char* word;
+        bool flagged;
+    } cases[] = {{"一\\n二\\n三\\n四\\n", false},
+                 {"一\\n二¥n三\\n四¥n¥n", false},
+                 {"\\n\\n\\n\\n五", true},
+                 {"一\\n二\\n三\\n四\\n ", true}};
+    for (const auto& c : cases) {
+        ContentFixture content;
+        ASSERT_TRUE(content.setCell("talk/talk_detail.tsv", "routeId", "1", "word", c.word));
+        bool found = false;
+        for (const auto& f : lint(content.dir()))
+            found = found || (f.table == "talk_detail" && f.column == "word" &&
+                              f.message.find("four lines") != std::string::npos);
+        EXPECT_EQ(found, c.flagged) << c.word;
+    }
+}
+
 TEST(ContentLinter, AssetListMustMatchTheContent) {
     ContentFixture content;
     ASSERT_TRUE(content.replaceText("ASSETS.txt", "csb/material/listener/listener_027.png\n", ""));

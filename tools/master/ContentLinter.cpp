@@ -29,17 +29,24 @@ bool isAnswer(const std::string& s) {
 }
 
 // Lines of a text as the talk window breaks it: at "\n" (backslash, n) and at "¥n".
+/// Lines of a talk line up to its last non-empty one: the window drops the pieces after
+/// the fourth, which loses words only when one of them holds some.
 int lineCount(const std::string& s) {
-    if (s.empty())
-        return 0;
-    int lines = 1;
+    int lines = 0;
+    int piece = 1;
+    bool pieceHasText = false;
     for (size_t i = 0; i < s.size(); ++i) {
         if (s.compare(i, 2, "\\n") == 0) {
-            ++lines;
+            ++piece;
+            pieceHasText = false;
             ++i;
         } else if (s.compare(i, 3, "\xC2\xA5n") == 0) {
-            ++lines;
+            ++piece;
+            pieceHasText = false;
             i += 2;
+        } else if (!pieceHasText) {
+            pieceHasText = true;
+            lines = piece;
         }
     }
     return lines;

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
+#include "engine/SceneGraphView.h"
 #include "engine/Scheduler.h"
 
 #include <atomic>
@@ -14,6 +15,35 @@
 namespace engine {
 namespace {
 std::atomic<Director*> g_director{nullptr};
+
+// The scenes on screen as the event dispatcher sees them.
+class ScenesOnScreen final : public SceneGraphView {
+public:
+    bool isRunning(const Node* node) const override { return node->isRunning(); }
+    void rankByDrawingOrder(std::unordered_map<const Node*, int>& ranks) const override {
+        int next = 0;
+        for (Scene* s : Director::getInstance()->getScenesOnScreen())
+            collect(s, ranks, next);
+    }
+
+private:
+    // Drawing order: children below 0 first, then the node, then the others.
+    static void collect(Node* node, std::unordered_map<const Node*, int>& ranks, int& next) {
+        const auto& children = node->getChildren();
+        size_t i = 0;
+        for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+            collect(children[i], ranks, next);
+        ranks[node] = next++;
+        for (; i < children.size(); ++i)
+            collect(children[i], ranks, next);
+    }
+};
+
+const SceneGraphView* scenesOnScreen() {
+    static const ScenesOnScreen view;
+    return &view;
+}
+
 } // namespace
 
 Director* Director::getInstance() {
@@ -25,11 +55,14 @@ Director* Director::getInstance() {
     return d;
 }
 
-bool Director::hasInstance() { return g_director.load() != nullptr; }
+bool Director::hasInstance() {
+    return g_director.load() != nullptr;
+}
 
 Director::Director()
     : _scheduler(new Scheduler()), _actionManager(new ActionManager()),
-      _eventDispatcher(new EventDispatcher()) {
+      _eventDispatcher(new EventDispatcher(scenesOnScreen())) {
+    MainThreadQueue::setCurrent(_scheduler);
     // Actions step first in every frame, before per-frame updates and timers.
     _scheduler->scheduleUpdate(_actionManager, INT_MIN, false,
                                [this](float dt) { _actionManager->update(dt); });
@@ -49,22 +82,34 @@ Size Director::getWinSize() const {
     return _view ? _view->getDesignResolutionSize() : Size(960, 1704);
 }
 
-Size Director::getVisibleSize() const { return _view ? _view->getVisibleSize() : getWinSize(); }
+Size Director::getVisibleSize() const {
+    return _view ? _view->getVisibleSize() : getWinSize();
+}
 
-Vec2 Director::getVisibleOrigin() const { return _view ? _view->getVisibleOrigin() : Vec2::ZERO; }
+Vec2 Director::getVisibleOrigin() const {
+    return _view ? _view->getVisibleOrigin() : Vec2::ZERO;
+}
 
 void Director::setAnimationInterval(float seconds) {
     if (seconds > 0)
         _animationInterval = seconds;
 }
 
-void Director::pause() { _paused = true; }
+void Director::pause() {
+    _paused = true;
+}
 
-void Director::resume() { _paused = false; }
+void Director::resume() {
+    _paused = false;
+}
 
-void Director::startAnimation() { _animating = true; }
+void Director::startAnimation() {
+    _animating = true;
+}
 
-void Director::mainLoop() { mainLoop(_animationInterval); }
+void Director::mainLoop() {
+    mainLoop(_animationInterval);
+}
 
 void Director::mainLoop(float dt) {
     if (!_animating) {
@@ -225,9 +270,15 @@ void touch(EventTouch::kEventCode code, int id, float x, float y) {
 }
 } // namespace
 
-void Director::handleTouchBegan(int id, float x, float y) { touch(EventTouch::kEventCode::kBegan, id, x, y); }
-void Director::handleTouchMoved(int id, float x, float y) { touch(EventTouch::kEventCode::kMoved, id, x, y); }
-void Director::handleTouchEnded(int id, float x, float y) { touch(EventTouch::kEventCode::kEnded, id, x, y); }
+void Director::handleTouchBegan(int id, float x, float y) {
+    touch(EventTouch::kEventCode::kBegan, id, x, y);
+}
+void Director::handleTouchMoved(int id, float x, float y) {
+    touch(EventTouch::kEventCode::kMoved, id, x, y);
+}
+void Director::handleTouchEnded(int id, float x, float y) {
+    touch(EventTouch::kEventCode::kEnded, id, x, y);
+}
 void Director::handleTouchCancelled(int id, float x, float y) {
     touch(EventTouch::kEventCode::kCancelled, id, x, y);
 }

@@ -1,29 +1,15 @@
 #include "engine/EventDispatcher.h"
 
-#include "engine/Director.h"
 #include "engine/Log.h"
-#include "engine/Node.h"
-#include "engine/Scene.h"
+#include "engine/SceneGraphView.h"
 
 #include <algorithm>
 
 namespace engine {
-namespace {
 
-// Drawing order: children below 0 first, then the node, then the others.
-void collectDrawOrder(Node* node, std::unordered_map<const Node*, int>& order, int& next) {
-    const auto& children = node->getChildren();
-    size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        collectDrawOrder(children[i], order, next);
-    order[node] = next++;
-    for (; i < children.size(); ++i)
-        collectDrawOrder(children[i], order, next);
+EventDispatcher::~EventDispatcher() {
+    removeAllEventListeners();
 }
-
-} // namespace
-
-EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     if (!listener || !node)
@@ -36,7 +22,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     listener->_node = node;
     listener->_fixedPriority = 0;
     listener->_registered = true;
-    listener->_paused = !node->isRunning();
+    listener->_paused = _graph && !_graph->isRunning(node);
     _listeners.emplace_back(listener);
 }
 
@@ -133,7 +119,7 @@ size_t EventDispatcher::countListeners(const std::string& listenerId) const {
 bool EventDispatcher::isActive(const EventListener* l) const {
     if (!l->_registered || !l->_enabled || l->_paused)
         return false;
-    return !l->_node || l->_node->isRunning();
+    return !l->_node || !_graph || _graph->isRunning(l->_node);
 }
 
 std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(const std::string& id) {
@@ -153,11 +139,9 @@ std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(const std::
     };
     std::stable_sort(below.begin(), below.end(), byPriority);
     std::stable_sort(above.begin(), above.end(), byPriority);
-    if (graph.size() > 1) {
+    if (graph.size() > 1 && _graph) {
         std::unordered_map<const Node*, int> order;
-        int next = 0;
-        for (Scene* s : Director::getInstance()->getScenesOnScreen())
-            collectDrawOrder(s, order, next);
+        _graph->rankByDrawingOrder(order);
         auto rank = [&order](const Node* n) {
             auto it = order.find(n);
             return it == order.end() ? -1 : it->second;

@@ -6,6 +6,7 @@
 #include "engine/Node.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
+#include "engine/UiLayoutReaders.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,13 +15,6 @@
 #include <map>
 #include <unordered_map>
 #include <vector>
-
-// The widget readers register through a strong call: a weak reference would not pull
-// their object file out of the static engine library, and they would silently be missing.
-#if __has_include("engine/UiLayoutReaders.h")
-#include "engine/UiLayoutReaders.h"
-#define ENGINE_LOADER_HAS_UI 1
-#endif
 
 namespace engine {
 
@@ -215,10 +209,10 @@ void ensureReaders() {
         registerBuiltins();
     }
     if (!r.uiDone) {
+        // A strong call: a weak reference would not pull the readers' object file out of
+        // the static library, and the widgets would silently be missing.
         r.uiDone = true;
-#ifdef ENGINE_LOADER_HAS_UI
         ui::registerUiLayoutReaders();
-#endif
     }
     while (r.initializersRun < r.initializers.size())
         r.initializers[r.initializersRun++]();

@@ -1,14 +1,10 @@
 #include "engine/Timeline.h"
 
+#include "engine/ImageView.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
-
-#if __has_include("engine/ImageView.h")
-#include "engine/ImageView.h"
-#define ENGINE_TIMELINE_HAS_UI 1
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +24,6 @@ std::vector<Timeline::ImageSetter>& imageSetters() {
             sprite->setImage(image);
             return true;
         },
-#ifdef ENGINE_TIMELINE_HAS_UI
         [](Node* node, const std::string& image) {
             auto* view = dynamic_cast<ui::ImageView*>(node);
             if (!view)
@@ -39,7 +34,6 @@ std::vector<Timeline::ImageSetter>& imageSetters() {
                                          : ui::Widget::kTextureResType::kLocal);
             return true;
         },
-#endif
     };
     return setters;
 }

@@ -1,8 +1,7 @@
 #include "engine/HttpClient.h"
 
-#include "engine/Director.h"
 #include "engine/Log.h"
-#include "engine/Scheduler.h"
+#include "engine/MainThreadQueue.h"
 
 #include <curl/curl.h>
 
@@ -19,7 +18,7 @@ struct HttpClient::Task {
     int connectTimeout;
     int readTimeout;
     size_t maxResponseSize;
-    Scheduler* scheduler;
+    MainThreadQueue* mainThread;
     unsigned generation;
 };
 
@@ -138,10 +137,16 @@ void HttpClient::send(HttpRequest* request) {
         logError("HttpClient: send without a request");
         return;
     }
+    MainThreadQueue* mainThread = MainThreadQueue::getCurrent();
+    if (!mainThread) {
+        logError("HttpClient: no main-thread queue to answer %s on (no director yet)",
+                 request->getUrl().c_str());
+        return;
+    }
     request->retain();
     auto task = std::make_shared<Task>(Task{request, request->getRequestType(), request->getUrl(),
                                             _connectTimeout, _readTimeout, _maxResponseSize,
-                                            Director::getInstance()->getScheduler(), _generation});
+                                            mainThread, _generation});
     {
         std::lock_guard<std::mutex> lock(_mutex);
         ++_pending;
@@ -177,7 +182,7 @@ void HttpClient::workerLoop() {
                 return;
             }
         }
-        task->scheduler->performFunctionInMainThread([task, result] { deliver(task, result); });
+        task->mainThread->performFunctionInMainThread([task, result] { deliver(task, result); });
     }
 }
 

@@ -14,9 +14,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/MainThreadQueue.h"
+
 namespace engine {
 
-class Scheduler final {
+class Scheduler final : public MainThreadQueue {
 public:
     using Callback = std::function<void(float)>;
     static constexpr unsigned kRepeatForever = UINT_MAX - 1;
@@ -55,7 +57,7 @@ public:
     bool isTargetPaused(void* target) const;
 
     /// Queues a function for the main thread's next frame. Safe from any thread.
-    void performFunctionInMainThread(std::function<void()> function);
+    void performFunctionInMainThread(std::function<void()> function) override;
     /// Runs the queued functions now (the frame loop calls it at the start of update).
     void runQueuedFunctions();
 

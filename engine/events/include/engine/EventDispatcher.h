@@ -16,10 +16,14 @@
 namespace engine {
 
 class Node;
+class SceneGraphView;
 
 class EventDispatcher final {
 public:
-    EventDispatcher() = default;
+    /// Listeners bound to nodes ask `graph` (which must outlive the dispatcher) whether
+    /// their node is running and where it is drawn; without one, every node counts as
+    /// running and nodes keep the order their listeners were added in.
+    explicit EventDispatcher(const SceneGraphView* graph = nullptr) : _graph(graph) {}
     ~EventDispatcher();
     EventDispatcher(const EventDispatcher&) = delete;
     EventDispatcher& operator=(const EventDispatcher&) = delete;
@@ -50,6 +54,7 @@ private:
     std::vector<RefPtr<EventListener>> orderedListeners(const std::string& id);
     bool isActive(const EventListener* l) const;
 
+    const SceneGraphView* _graph;
     mutable std::recursive_mutex _mutex;
     std::vector<RefPtr<EventListener>> _listeners;
     std::unordered_map<int, Touch> _touches;

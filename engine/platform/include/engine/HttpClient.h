@@ -1,7 +1,7 @@
 #pragma once
 // Asynchronous HTTP GET (http, https and file URLs) on a small pool of worker threads
-// (libcurl), answers delivered on the main thread through the scheduler's queue, at the
-// next frame.
+// (libcurl), answers delivered on the main thread through the main-thread queue (the
+// scheduler's), at the next frame.
 //
 // Time-outs are shared settings that stay in force for every later request, and each
 // request takes the values in force when it is sent:
@@ -26,8 +26,6 @@
 #include <vector>
 
 namespace engine {
-
-class Scheduler;
 
 class HttpClient final {
 public:
