@@ -3,9 +3,17 @@
 #   make run    build and play the game in a window (headless with ARGS=--headless)
 #   make bench  build and run the benchmarks
 #   make art-check  check that the committed pictures, sounds and layouts match art/
+#   make fuzz   build the libFuzzer targets with clang in $(FUZZ_BUILD) and run each for
+#               FUZZ_TIME seconds (FUZZ_TIME=0: the seeds once); not part of make test
+#   make fuzz-merge  minimise the seeds in tests/fuzz/corpus with what the runs found
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TIME ?= 60
+FUZZ_JOBS ?= 1
+FUZZ_TARGETS ?= fuzz_master fuzz_room_items fuzz_ranking fuzz_server_time fuzz_layout \
+  fuzz_plist fuzz_zip fuzz_json fuzz_base64
 
 # Debian packages needed to build, test and play.
 PACKAGES = build-essential cmake pkg-config clang \
@@ -15,10 +23,13 @@ PACKAGES = build-essential cmake pkg-config clang \
   libstb-dev libbenchmark-dev libgtest-dev libgmock-dev zip graphviz \
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev liblitehtml-dev libgumbo-dev
 
+# The fuzz build: clang and its sanitizer and libFuzzer runtimes (only for make fuzz).
+FUZZ_PACKAGES = clang libclang-rt-dev
+
 # Tools of the art pipeline (only for art-check and for re-rendering the assets).
 ART_PACKAGES = python3 librsvg2-bin imagemagick pngquant optipng sox libsox-fmt-mp3 ffmpeg
 
-.PHONY: all deps configure build test run bench art-check format clean
+.PHONY: all deps configure build test run bench art-check fuzz fuzz-build fuzz-merge format clean
 
 all: build
 
@@ -52,6 +63,21 @@ bench: build
 art-check:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(ART_PACKAGES)"
 	art/check.sh
+
+$(FUZZ_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORAVI_FUZZ=ON -DMORAVI_BUILD_BENCH=OFF
+
+fuzz-build: deps
+	@$(MAKE) --no-print-directory deps PACKAGES="$(FUZZ_PACKAGES)"
+	@$(MAKE) --no-print-directory $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+
+fuzz: fuzz-build
+	FUZZ_JOBS=$(FUZZ_JOBS) tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_TIME) $(FUZZ_TARGETS)
+
+fuzz-merge: fuzz-build
+	tests/fuzz/run.sh --merge $(FUZZ_BUILD) $(FUZZ_TARGETS)
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
