@@ -6,7 +6,11 @@
 #   make fuzz   build the libFuzzer targets with clang in $(FUZZ_BUILD) and run each for
 #               FUZZ_TIME seconds (FUZZ_TIME=0: the seeds once); not part of make test
 #   make fuzz-merge  minimise the seeds in tests/fuzz/corpus with what the runs found
+#   make sanitize   build a second tree under AddressSanitizer and UndefinedBehaviorSanitizer
+#                   and run every test binary once whole; any report fails
+#   make format-check  list the sources that clang-format would change; any fails
 BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 FUZZ_BUILD ?= build-fuzz
@@ -21,7 +25,8 @@ PACKAGES = build-essential cmake pkg-config clang \
   libcurl4-openssl-dev libcpp-httplib-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev \
   libsdl2-mixer-dev fonts-noto-cjk fontconfig libplist-dev libpugixml-dev libboost-dev \
   libstb-dev libbenchmark-dev libgtest-dev libgmock-dev zip graphviz \
-  libavformat-dev libavcodec-dev libswresample-dev libavutil-dev liblitehtml-dev libgumbo-dev
+  libavformat-dev libavcodec-dev libswresample-dev libavutil-dev liblitehtml-dev libgumbo-dev \
+  clang-format
 
 # The fuzz build: clang and its sanitizer and libFuzzer runtimes (only for make fuzz).
 FUZZ_PACKAGES = clang libclang-rt-dev
@@ -29,7 +34,14 @@ FUZZ_PACKAGES = clang libclang-rt-dev
 # Tools of the art pipeline (only for art-check and for re-rendering the assets).
 ART_PACKAGES = python3 librsvg2-bin imagemagick pngquant optipng sox libsox-fmt-mp3 ffmpeg
 
-.PHONY: all deps configure build test run bench art-check fuzz fuzz-build fuzz-merge format clean
+# Sanitizers: every report stops the program with an error (leaks included).
+SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+
+.PHONY: all deps configure build test run bench art-check sanitize fuzz fuzz-build fuzz-merge \
+  format format-check clean
 
 all: build
 
@@ -79,8 +91,32 @@ fuzz: fuzz-build
 fuzz-merge: fuzz-build
 	tests/fuzz/run.sh --merge $(FUZZ_BUILD) $(FUZZ_TARGETS)
 
+$(SANITIZE_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORAVI_BUILD_BENCH=OFF \
+	    -DCMAKE_C_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" \
+	    -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" $(CMAKE_FLAGS)
+
+# Each test binary runs whole (not one test per process), so what one test leaves behind
+# for the next is checked too.
+sanitize: deps $(SANITIZE_BUILD)/CMakeCache.txt
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	@failed=; for t in $(SANITIZE_BUILD)/bin/test_*; do \
+	    echo "== $$t"; \
+	    $(SANITIZE_ENV) $$t --gtest_brief=1 || failed="$$failed $$(basename $$t)"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "sanitize: failed:$$failed"; exit 1; fi; \
+	echo "sanitize: every test binary passed without a report"
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
+format-check:
+	@off=$$(git ls-files -z '*.cpp' '*.h' | xargs -0 -n 20 -P $(JOBS) sh -c \
+	    'for f; do clang-format --dry-run --Werror "$$f" >/dev/null 2>&1 || echo "$$f"; done' sh \
+	    | sort); \
+	if [ -n "$$off" ]; then echo "format-check: not formatted (make format fixes them):"; \
+	    echo "$$off"; exit 1; fi; \
+	echo "format-check: every source is formatted"
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)
