@@ -3,21 +3,45 @@
 #   make run    build and play the game in a window (headless with ARGS=--headless)
 #   make bench  build and run the benchmarks
 #   make art-check  check that the committed pictures, sounds and layouts match art/
+#   make fuzz   build the libFuzzer targets with clang in $(FUZZ_BUILD) and run each for
+#               FUZZ_TIME seconds (FUZZ_TIME=0: the seeds once); not part of make test
+#   make fuzz-merge  minimise the seeds in tests/fuzz/corpus with what the runs found
+#   make sanitize   build a second tree under AddressSanitizer and UndefinedBehaviorSanitizer
+#                   and run every test binary once whole; any report fails
+#   make format-check  list the sources that clang-format would change; any fails
 BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TIME ?= 60
+FUZZ_JOBS ?= 1
+FUZZ_TARGETS ?= fuzz_master fuzz_room_items fuzz_ranking fuzz_server_time fuzz_layout \
+  fuzz_plist fuzz_zip fuzz_json fuzz_base64
 
 # Debian packages needed to build, test and play.
 PACKAGES = build-essential cmake pkg-config clang \
   libsqlcipher-dev sqlcipher libzip-dev zipcmp zipmerge ziptool picojson-dev \
   libcurl4-openssl-dev libcpp-httplib-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev \
   libsdl2-mixer-dev fonts-noto-cjk fontconfig libplist-dev libpugixml-dev libboost-dev \
-  libstb-dev libbenchmark-dev libgtest-dev libgmock-dev zip graphviz
+  libstb-dev libbenchmark-dev libgtest-dev libgmock-dev zip graphviz \
+  libavformat-dev libavcodec-dev libswresample-dev libavutil-dev liblitehtml-dev libgumbo-dev \
+  clang-format
+
+# The fuzz build: clang and its sanitizer and libFuzzer runtimes (only for make fuzz).
+FUZZ_PACKAGES = clang libclang-rt-dev
 
 # Tools of the art pipeline (only for art-check and for re-rendering the assets).
 ART_PACKAGES = python3 librsvg2-bin imagemagick pngquant optipng sox libsox-fmt-mp3 ffmpeg
 
-.PHONY: all deps configure build test run bench art-check format clean
+# Sanitizers: every report stops the program with an error (leaks included).
+SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+
+.PHONY: all deps configure build test run bench art-check sanitize fuzz fuzz-build fuzz-merge \
+  format format-check clean
 
 all: build
 
@@ -52,8 +76,47 @@ art-check:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(ART_PACKAGES)"
 	art/check.sh
 
+$(FUZZ_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORAVI_FUZZ=ON -DMORAVI_BUILD_BENCH=OFF
+
+fuzz-build: deps
+	@$(MAKE) --no-print-directory deps PACKAGES="$(FUZZ_PACKAGES)"
+	@$(MAKE) --no-print-directory $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+
+fuzz: fuzz-build
+	FUZZ_JOBS=$(FUZZ_JOBS) tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_TIME) $(FUZZ_TARGETS)
+
+fuzz-merge: fuzz-build
+	tests/fuzz/run.sh --merge $(FUZZ_BUILD) $(FUZZ_TARGETS)
+
+$(SANITIZE_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORAVI_BUILD_BENCH=OFF \
+	    -DCMAKE_C_FLAGS="$(SANITIZE_FLAGS)" -DCMAKE_CXX_FLAGS="$(SANITIZE_FLAGS)" \
+	    -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" $(CMAKE_FLAGS)
+
+# Each test binary runs whole (not one test per process), so what one test leaves behind
+# for the next is checked too.
+sanitize: deps $(SANITIZE_BUILD)/CMakeCache.txt
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	@failed=; for t in $(SANITIZE_BUILD)/bin/test_*; do \
+	    echo "== $$t"; \
+	    $(SANITIZE_ENV) $$t --gtest_brief=1 || failed="$$failed $$(basename $$t)"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "sanitize: failed:$$failed"; exit 1; fi; \
+	echo "sanitize: every test binary passed without a report"
+
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
+format-check:
+	@off=$$(git ls-files -z '*.cpp' '*.h' | xargs -0 -n 20 -P $(JOBS) sh -c \
+	    'for f; do clang-format --dry-run --Werror "$$f" >/dev/null 2>&1 || echo "$$f"; done' sh \
+	    | sort); \
+	if [ -n "$$off" ]; then echo "format-check: not formatted (make format fixes them):"; \
+	    echo "$$off"; exit 1; fi; \
+	echo "format-check: every source is formatted"
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -31,6 +31,12 @@ find_package(SDL2_image REQUIRED)
 find_package(SDL2_ttf REQUIRED)
 find_package(SDL2_mixer REQUIRED)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+# litehtml lays out and draws the web view's pages. Its static target is the one that
+# carries the include folder and LITEHTML_UTF8; it needs the gumbo parser linked beside it.
+find_package(litehtml CONFIG REQUIRED)
+pkg_check_modules(GUMBO REQUIRED IMPORTED_TARGET gumbo)
+# FFmpeg decodes the sounds SDL2_mixer cannot (AAC in .m4a); linked dynamically (LGPL).
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswresample libavutil)
 
 if(MORAVI_BUILD_TESTS)
     find_package(GTest REQUIRED)

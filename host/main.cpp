@@ -8,8 +8,7 @@ int main(int argc, char** argv) {
     ProgramOptions options;
     std::string error;
     if (!ProgramOptions::parse(argc, argv, options, error)) {
-        std::cerr << "moravi: " << error << "\n\n";
-        ProgramOptions::printHelp(std::cerr);
+        std::cerr << "moravi: " << error << "\n(moravi --help lists the options)\n";
         return 2;
     }
     if (options.help) {

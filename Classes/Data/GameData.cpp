@@ -36,6 +36,11 @@ GameData* GameData::getInstance() {
     return _instance;
 }
 
+void GameData::destroyInstance() {
+    delete _instance;
+    _instance = nullptr;
+}
+
 GameData::GameData() = default;
 
 bool GameData::init() {

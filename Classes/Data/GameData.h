@@ -49,6 +49,8 @@ public:
     using DrawSource = std::function<int(int lo, int hi)>;
 
     static GameData* getInstance();
+    /// Deletes the instance; the next getInstance makes a fresh one (tests).
+    static void destroyInstance();
 
     // --- loading and saving ---------------------------------------------------------
     bool init() override;

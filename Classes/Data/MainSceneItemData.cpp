@@ -50,11 +50,19 @@ float memberFloat(const engine::JsonValue& obj, const char* key) {
     return memberText(obj, key, s) ? std::strtof(s.c_str(), nullptr) : 0.0f;
 }
 
+MainSceneItemData* g_instance = nullptr;
+
 } // namespace
 
 MainSceneItemData* MainSceneItemData::getInstance() {
-    static MainSceneItemData* instance = new (std::nothrow) MainSceneItemData();
-    return instance;
+    if (!g_instance)
+        g_instance = new (std::nothrow) MainSceneItemData();
+    return g_instance;
+}
+
+void MainSceneItemData::destroyInstance() {
+    delete g_instance;
+    g_instance = nullptr;
 }
 
 bool MainSceneItemData::hasMainSceneItem(int tag) const {

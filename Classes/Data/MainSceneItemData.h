@@ -11,6 +11,8 @@ public:
     enum kType { kNormal = 0 };
 
     static MainSceneItemData* getInstance();
+    /// Deletes the instance; the next getInstance makes a fresh one (tests).
+    static void destroyInstance();
 
     virtual bool hasMainSceneItem(int tag) const;
     virtual bool hasMainSceneItem(kType type, int rId) const;

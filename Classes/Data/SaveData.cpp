@@ -1,5 +1,6 @@
 #include "Data/SaveData.h"
 
+#include "Data/ParseCenter.h"
 #include "DataModel/DAO/Player/PlayerCharaDAO.h"
 #include "DataModel/DAO/Player/PlayerDAO.h"
 #include "DataModel/DAO/Player/PlayerItemDAO.h"
@@ -40,6 +41,7 @@ SaveData::SaveData() {
     playerTalkDAO = PlayerTalkDAO::getInstance();
     playerStoryDAO = PlayerStoryDAO::getInstance();
     loadUserDefault();
+    forgetKindsMissingFromDatabase();
     // Installed or updated since the last boot: every master kind is fetched again.
     if (userDefaultAppVer != appVersion)
         userMasterVer.fill(0);
@@ -56,6 +58,28 @@ void SaveData::loadUserDefault() {
             engine::log("userDefaultMasteVer:[%s][%d]", kLogNames[k], userMasterVer[k]);
     }
     userDefaultAppVer = store->getStringForKey(kAppVerKey, "0");
+}
+
+void SaveData::forgetKindsMissingFromDatabase() {
+    for (int k = 1; k < kMasterTypeCount; ++k) {
+        if (userMasterVer[k] == 0)
+            continue;
+        for (sqliteDAO::kTable table : ParseCenter::tablesOf(kMasterType(k))) {
+            sqliteDAO* dao = sqliteDAO::getInstance(table);
+            sqlite3* db = nullptr;
+            if (!dao || dao->sqliteOpen(&db) != 0)
+                return; // no database to look at: the boot reports it
+            const bool present = dao->existTable(db);
+            dao->sqliteClose(db);
+            if (!present) {
+                engine::log("master kind %d: table %s is not in the database; its version "
+                            "counts as 0",
+                            k, dao->getTableName().c_str());
+                userMasterVer[k] = 0;
+                break;
+            }
+        }
+    }
 }
 
 void SaveData::loadBaseDB() {

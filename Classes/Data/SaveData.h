@@ -31,6 +31,9 @@ public:
     virtual void updateUserMasterVer(kMasterType kind, int version);
 
     void loadUserDefault();
+    /// A kind some of whose tables are not in the database counts as version 0 (the
+    /// database was replaced or emptied while the key-value store kept its versions).
+    void forgetKindsMissingFromDatabase();
     /// Chooses baseInfo: the first "base" row for this exact version or for every version.
     void loadBaseDB();
     /// Server versions from the "subMaster" table.

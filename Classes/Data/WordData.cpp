@@ -21,6 +21,11 @@ WordData* WordData::getInstance() {
     return _instance;
 }
 
+void WordData::destroyInstance() {
+    delete _instance;
+    _instance = nullptr;
+}
+
 WordData::WordData()
     : msgDAO(sqliteDAO::getInstance(sqliteDAO::kTable::word_message)),
       itemDAO(sqliteDAO::getInstance(sqliteDAO::kTable::word_item)),

@@ -32,6 +32,8 @@ public:
     enum kCharaWord : int { kTap = 0, kCare = 2 };
 
     static WordData* getInstance();
+    /// Deletes the instance; the next getInstance makes a fresh one (tests).
+    static void destroyInstance();
     virtual ~WordData() = default;
 
     virtual sqliteDAO* getMsgDAO() const { return msgDAO; }

@@ -15,6 +15,11 @@ RankingManager* RankingManager::getInstance() {
     return m_mySingleton;
 }
 
+void RankingManager::destroyInstance() {
+    delete m_mySingleton;
+    m_mySingleton = nullptr;
+}
+
 RankingManager::SendCallback RankingManager::getRankSendCB() const {
     std::lock_guard<std::mutex> lock(_mutex);
     return rankSendCB;

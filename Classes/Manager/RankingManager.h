@@ -17,6 +17,8 @@ public:
     static constexpr const char* kRankingId = "total-fan-count";
 
     static RankingManager* getInstance();
+    /// Deletes the instance; the next getInstance makes a fresh one (tests).
+    static void destroyInstance();
     virtual ~RankingManager() = default;
 
     virtual SendCallback getRankSendCB() const;

@@ -23,6 +23,13 @@ SoundManager* SoundManager::getInstance() {
     return m_mySingleton;
 }
 
+void SoundManager::destroyInstance() {
+    if (m_mySingleton && engine::Director::hasInstance())
+        engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(m_mySingleton);
+    delete m_mySingleton;
+    m_mySingleton = nullptr;
+}
+
 bool SoundManager::musicOn() const {
     GameData* g = GameData::getInstance();
     return g && g->playerSetting.bgm;

@@ -8,6 +8,9 @@
 class SoundManager {
 public:
     static SoundManager* getInstance();
+    /// Deletes the instance and its fade timers; the next getInstance makes a fresh one
+    /// (tests).
+    static void destroyInstance();
     virtual ~SoundManager() = default;
 
     /// Effects off or no name: nothing and 0; otherwise the effect id.

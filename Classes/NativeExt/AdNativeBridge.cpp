@@ -12,6 +12,12 @@ void AdNativeBridge::setAdCallBack(const AdCallBack& callback) {
     _adCB = callback;
 }
 
+void AdNativeBridge::clearCallbacks() {
+    AdCallBack dropped;
+    std::lock_guard<std::mutex> lock(_mutex);
+    dropped.swap(_adCB);
+}
+
 void AdNativeBridge::initAdstirVideo() {}
 
 void AdNativeBridge::registerTextPopup() {}

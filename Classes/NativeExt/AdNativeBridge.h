@@ -12,6 +12,8 @@ public:
 
     /// Stores the receiver of every ad result code; kept for the process.
     static void setAdCallBack(const AdCallBack& callback);
+    /// Drops the stored callback (tests: what it captured ends with the test).
+    static void clearCallbacks();
     /// The video SDK initialises itself inside the activity: nothing to do here.
     static void initAdstirVideo();
     /// Handled by the activity on its own: nothing to do here.

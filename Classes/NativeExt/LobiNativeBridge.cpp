@@ -43,6 +43,11 @@ void LobiNativeBridge::getRankingList(const Completion& completion) {
     AppActivity::callVoid("getRankingList", "()V");
 }
 
+void LobiNativeBridge::clearCallbacks() {
+    take(_mutex, sendRankingCB);
+    take(_mutex, getRankingListCB);
+}
+
 void LobiNativeBridge::cbSendRanking(const std::string& text) {
     Completion completion = take(_mutex, sendRankingCB);
     if (completion)

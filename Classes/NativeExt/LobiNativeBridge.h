@@ -20,6 +20,8 @@ public:
                             const Completion& completion);
     /// Asks for the ranking list; the answer is the list's JSON text.
     static void getRankingList(const Completion& completion);
+    /// Drops the pending completions unrun (tests: what they captured ends with the test).
+    static void clearCallbacks();
 
     /// Answers from the activity (any thread); ignored when no completion is pending.
     static void cbSendRanking(const std::string& text);

@@ -14,6 +14,12 @@ void ShareNativeBridge::setCallFunc(const CallFunc& func) {
     _func = func;
 }
 
+void ShareNativeBridge::clearCallbacks() {
+    CallFunc dropped;
+    std::lock_guard<std::mutex> lock(_mutex);
+    dropped.swap(_func);
+}
+
 void ShareNativeBridge::shareFacebookRun(const std::string& text, const std::string& imagePath) {
     AppActivity::callVoid("onShareFacebook", "(Ljava/lang/String;Ljava/lang/String;)V", text,
                           imagePath);

@@ -13,6 +13,8 @@ public:
 
     /// Stores the handler of the next share result (replacing an earlier one unrun).
     static void setCallFunc(const CallFunc& func);
+    /// Drops the stored handler unrun (tests: what it captured ends with the test).
+    static void clearCallbacks();
     static void shareFacebookRun(const std::string& text, const std::string& imagePath);
     static void shareTwitterRun(const std::string& text, const std::string& imagePath);
     static void saveImageToPhotos(const std::string& path);

@@ -11,6 +11,11 @@
 #include <limits>
 #include <new>
 
+namespace {
+// 9999-12-31 23:59:59 UTC.
+constexpr double kLatestServerTime = 253402300799.0;
+} // namespace
+
 BVServerTimeUtil* BVServerTimeUtil::_instance = nullptr;
 std::string BVServerTimeUtil::_serverAddress;
 
@@ -18,6 +23,12 @@ BVServerTimeUtil* BVServerTimeUtil::getInstance() {
     if (!_instance)
         _instance = new (std::nothrow) BVServerTimeUtil();
     return _instance;
+}
+
+void BVServerTimeUtil::destroyInstance() {
+    delete _instance;
+    _instance = nullptr;
+    _serverAddress.clear();
 }
 
 BVServerTimeUtil::~BVServerTimeUtil() {
@@ -92,6 +103,14 @@ void BVServerTimeUtil::onCompleteGetBVServerTimeUtil(engine::HttpClient* client,
         member = engine::Json::member(doc, "serverTime");
     if (!member || !engine::Json::getDouble(*member, serverTime) || !std::isfinite(serverTime)) {
         engine::log("server time: the answer has no numeric serverTime");
+        report(false, 0);
+        return;
+    }
+    // "now" is the device clock plus the diff, and the game adds intervals to it and
+    // turns it into calendar dates: a server time outside the calendar (before 1970, after
+    // the year 9999) is a broken answer, not a clock to follow.
+    if (serverTime < 0 || serverTime > kLatestServerTime) {
+        engine::log("server time: serverTime %.0f is not a calendar time", serverTime);
         report(false, 0);
         return;
     }

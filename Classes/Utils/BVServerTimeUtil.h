@@ -15,6 +15,9 @@ public:
     /// The instance, created on first use and kept for the process (null only when out of
     /// memory).
     static BVServerTimeUtil* getInstance();
+    /// Deletes the instance (cutting off a query in flight) and forgets the server
+    /// address set; the next getInstance makes a fresh one (tests).
+    static void destroyInstance();
 
     /// Base address of the API server ("http://host:port"); empty: the build setting.
     static void setServerAddress(const std::string& address);

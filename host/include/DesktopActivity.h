@@ -3,11 +3,11 @@
 //
 // registerMethods() puts a handler for every static method the game calls into the
 // engine's JNI stand-in; each does the desktop thing a player would expect: the browser
-// opens through xdg-open, pictures land in folders of the data directory, a local
-// leaderboard answers the ranking requests, notifications are kept as records, and the
-// rewarded video is simulated. Answers (ad codes, share results, ranking texts) are
-// delivered from background threads through the game's exported callbacks, as on a
-// device. Every file is written below the data directory under a name chosen here.
+// opens through xdg-open (also for the links a web view's page hands out), pictures land in folders
+// of the data directory, a local leaderboard answers the ranking requests, notifications are kept
+// as records, and the rewarded video is simulated. Answers (ad codes, share results, ranking texts)
+// are delivered from background threads through the game's exported callbacks, as on a device.
+// Every file is written below the data directory under a name chosen here.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -67,9 +67,16 @@ public:
     // --- the activity's methods ---
     std::string getVerString() const;
     bool isInstalledApp(const std::string& packageName) const;
+    /// Opens an http or https address in the desktop browser (xdg-open, the address one
+    /// argument of it); a store link "market://details?id=<package>" opens the store's web
+    /// page. Anything else is refused with a log line.
     void onLaunchBrowser(const std::string& url);
     void showMsg(const std::string& text);
 
+    /// The native text field (engine::NativeTextField, drawn over the game, typed into with
+    /// the keyboard and input methods). initTextField places it at x, y, width, height in
+    /// dp of a screen kTextFieldDpAcross dp wide, from the top-left corner, and empties it;
+    /// getTextFieldString hands back what it holds. Main thread only, as the game calls.
     void initTextField(float x, float y, float width, float height, const std::string& hint);
     void setTextFieldVisible(bool visible);
     void setTextFieldString(const std::string& text);
@@ -124,6 +131,8 @@ public:
     static constexpr const char* kInstalledAppsFile = "installed_apps.txt";
     static constexpr const char* kSharedFolder = "shared";
     static constexpr const char* kPhotosFolder = "photos";
+    /// The width of the screen in dp, the unit of initTextField's numbers (a phone's).
+    static constexpr float kTextFieldDpAcross = 360;
     /// The leaderboard the game's service is set up with.
     static constexpr const char* kRankingId = "total-fan-count";
     /// The activity class whose methods are registered.
@@ -145,9 +154,6 @@ private:
     std::vector<std::pair<std::string, std::string>> _methods; // registered (name, signature)
 
     mutable std::mutex _mutex; // guards the state below
-    std::string _textFieldText;
-    std::string _textFieldHint;
-    bool _textFieldVisible = false;
     bool _nativeAdVisible = false;
     bool _videoPlaying = false;
     std::string _bannerSpot;

@@ -1,14 +1,20 @@
 #pragma once
-// The desktop program: the development server, the desktop activity, the director and its
-// window (or none), the database, the master data and the first scene.
+// The desktop program: the built-in development server (or another one), the desktop
+// activity with its message dialog, the window (or none), and the frame loop. The game
+// itself starts through its application delegate, as on a phone.
 #include <memory>
 #include <string>
 
 #include "ProgramOptions.h"
 
+class AppDelegate;
+class BuiltInServer;
+class DataDirectory;
 class DesktopActivity;
-namespace moravi::server {
-class DevServer;
+class MessageBoxDialog;
+class ScenarioScript;
+namespace engine {
+class WindowBackend;
 }
 
 class MoraviApp final {
@@ -19,16 +25,23 @@ public:
     int run();
 
 private:
-    bool startServer();
-    /// Downloads every master kind from the server and imports it through the game's
-    /// parser, as the boot does on a phone. False when the base master cannot be had and
-    /// the device has no data of its own yet.
-    bool loadMasterData();
-    void enterBackground();
-    void enterForeground();
+    /// What leaving the program does: the app goes to the background (which saves).
+    void leave();
+    /// Headless frames, then the screenshot; the exit status.
+    int runHeadless();
+    int runWindow();
+    /// 1 with a message when the boot stopped (failed first download, enforced update).
+    int bootVerdict() const;
+    /// Opens the --popup popup once the room is on screen (checked every frame).
+    void openPopupInRoom();
 
     ProgramOptions options;
-    std::unique_ptr<moravi::server::DevServer> server;
+    std::unique_ptr<DataDirectory> dataDir;
+    std::unique_ptr<BuiltInServer> server;
     std::unique_ptr<DesktopActivity> activity;
+    std::unique_ptr<MessageBoxDialog> messages;
+    std::unique_ptr<AppDelegate> delegate;
+    std::unique_ptr<ScenarioScript> script;
+    std::unique_ptr<engine::WindowBackend> window;
     std::string serverAddress;
 };

@@ -7,10 +7,14 @@
 #include <NativeExt/LobiNativeBridge.h>
 #include <NativeExt/ShareNativeBridge.h>
 #include <engine/Clock.h>
+#include <engine/Director.h>
 #include <engine/FileUtils.h>
+#include <engine/GLView.h>
 #include <engine/JniHelper.h>
 #include <engine/Json.h>
 #include <engine/Log.h>
+#include <engine/NativeTextField.h>
+#include <engine/WebView.h>
 #include <moravi/BuildSettings.h>
 
 #include <cctype>
@@ -69,6 +73,24 @@ bool isWebAddress(const std::string& url) {
     for (auto& c : head)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
+}
+
+// A store link of the device ("market://details?id=<package>", what the wall's entries
+// are) as the store's web page; "" for anything else, or a package name that is not one.
+std::string storePageOf(const std::string& url) {
+    static const std::string kPrefix = "market://details?id=";
+    if (url.compare(0, kPrefix.size(), kPrefix) != 0)
+        return std::string();
+    std::string id = url.substr(kPrefix.size());
+    const size_t more = id.find('&'); // further parameters (a referrer) are dropped
+    if (more != std::string::npos)
+        id.resize(more);
+    if (id.empty() || id.size() > 255)
+        return std::string();
+    for (unsigned char c : id)
+        if (!std::isalnum(c) && c != '.' && c != '_')
+            return std::string();
+    return "https://play.google.com/store/apps/details?id=" + id;
 }
 
 // Kind of picture by its first bytes; null when it is neither PNG nor JPEG.
@@ -305,6 +327,12 @@ void DesktopActivity::registerMethods() {
         JniHelper::registerStaticMethod(kActivityClass, name, signature, handler);
         _methods.emplace_back(name, signature);
     }
+    // A new activity starts with an empty, hidden text field.
+    engine::NativeTextField::getInstance()->reset();
+    // A web page's http and https links open in the browser, as the device's web view
+    // hands them to it.
+    engine::ui::WebView::setExternalLinkOpener(
+        [this](const std::string& url) { onLaunchBrowser(url); });
     _registered = true;
     if (_options.loadVideoOnStart)
         loadVideo();
@@ -314,6 +342,8 @@ void DesktopActivity::unregisterMethods() {
     for (const auto& [name, signature] : _methods)
         JniHelper::unregisterStaticMethod(kActivityClass, name, signature);
     _methods.clear();
+    if (_registered)
+        engine::ui::WebView::setExternalLinkOpener(nullptr);
     _registered = false;
 }
 
@@ -359,7 +389,9 @@ std::vector<std::string> DesktopActivity::parsePackageList(const std::string& li
     return names;
 }
 
-void DesktopActivity::onLaunchBrowser(const std::string& url) {
+void DesktopActivity::onLaunchBrowser(const std::string& link) {
+    const std::string store = storePageOf(link);
+    const std::string& url = store.empty() ? link : store;
     if (!isWebAddress(url)) {
         engine::logError("browser: not a web address, not opened: %s", url.c_str());
         return;
@@ -399,35 +431,38 @@ void DesktopActivity::showMsg(const std::string& text) {
 
 void DesktopActivity::initTextField(float x, float y, float width, float height,
                                     const std::string& hint) {
-    std::lock_guard<std::mutex> lock(_mutex);
-    _textFieldHint = hint;
-    _textFieldText.clear();
-    engine::log("text field: at (%g, %g) size %g x %g, hint \"%s\"", x, y, width, height,
+    // The four numbers place the field as a phone's activity does: x, y, width and height
+    // in dp of a screen 360 dp across, from its top-left corner.
+    engine::Rect visible(0, 0, 960, 1704);
+    if (const engine::GLView* view = engine::Director::getInstance()->getOpenGLView())
+        visible = engine::Rect(view->getVisibleOrigin(), view->getVisibleSize());
+    const float k = visible.size.width / kTextFieldDpAcross;
+    const engine::Rect frame(visible.getMinX() + x * k, visible.getMaxY() - (y + height) * k,
+                             width * k, height * k);
+    engine::NativeTextField::getInstance()->init(frame, hint);
+    engine::log("text field: at (%g, %g) size %g x %g dp, hint \"%s\"", x, y, width, height,
                 hint.c_str());
 }
 
 void DesktopActivity::setTextFieldVisible(bool visible) {
-    std::lock_guard<std::mutex> lock(_mutex);
-    _textFieldVisible = visible;
+    engine::NativeTextField::getInstance()->setVisible(visible);
 }
 
 void DesktopActivity::setTextFieldString(const std::string& text) {
-    std::lock_guard<std::mutex> lock(_mutex);
-    _textFieldText = text;
+    engine::NativeTextField::getInstance()->setText(text);
 }
 
 std::string DesktopActivity::getTextFieldString() const {
-    std::lock_guard<std::mutex> lock(_mutex);
-    return _textFieldText;
+    return engine::NativeTextField::getInstance()->getText();
 }
 
 void DesktopActivity::deleteKeyboard() {
+    engine::NativeTextField::getInstance()->blur();
     engine::log("text field: keyboard closed");
 }
 
 bool DesktopActivity::isTextFieldVisible() const {
-    std::lock_guard<std::mutex> lock(_mutex);
-    return _textFieldVisible;
+    return engine::NativeTextField::getInstance()->isVisible();
 }
 
 void DesktopActivity::sendEvent(const std::string& category, const std::string& action,

@@ -1,298 +1,247 @@
 #include "MoraviApp.h"
 
-#include "AssetPaths.h"
-#include "Data/DatabaseSetup.h"
-#include "Data/GameData.h"
-#include "Data/ParseCenter.h"
+#include "AppDelegate.h"
+#include "BuiltInServer.h"
+#include "DataDirectory.h"
 #include "DesktopActivity.h"
-#include "DevServer.h"
-#include "NativeExt/AdNativeBridge.h"
+#include "FrameDriver.h"
+#include "MessageBoxDialog.h"
 #include "RoomPreviewScene.h"
-#include "Utils/ApiCenter.h"
+#include "ScenarioRunner.h"
+#include "ScenarioScript.h"
+#include "SceneQuery.h"
+
+#include "Data/GameData.h"
+#include "Scene/LogoScene.h"
+#include "Scene/SceneFactory.h"
 #include "Utils/BVServerTimeUtil.h"
-#include "Utils/TimeUtil.h"
 
 #include <engine/AudioEngine.h>
 #include <engine/Clock.h>
 #include <engine/Director.h>
-#include <engine/EventDispatcher.h>
 #include <engine/FileUtils.h>
 #include <engine/FontLibrary.h>
 #include <engine/GLView.h>
-#include <engine/HttpClient.h>
+#include <engine/HtmlPage.h>
 #include <engine/Log.h>
 #include <engine/OffscreenRenderer.h>
+#include <engine/Scheduler.h>
 #include <engine/SdlMixerAudioBackend.h>
 #include <engine/WindowBackend.h>
-#include <engine/ZipReader.h>
 #include <moravi/BuildSettings.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <iostream>
+#include <random>
 #include <thread>
 
 namespace {
 
-constexpr float kFrameInterval = 1.0f / 30;
-constexpr int kHeadlessFrames = 90;
-
-// Frames until `done` holds or `seconds` of real time have passed (downloads answer on
-// the main thread, inside the frame loop).
-bool pumpUntil(const std::function<bool()>& done, double seconds) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    engine::Director* director = engine::Director::getInstance();
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        director->mainLoop(kFrameInterval);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
-
-// The ad results as the application delegate turns them into flags and events.
-void onAdResult(int code) {
-    GameData* g = GameData::getInstance();
-    const char* event = nullptr;
-    switch (code) {
-    case 100:
-        g->isAdstirVideoIdle = true;
-        g->isAdstirVideoUnavailable = false;
-        event = "adstirVideoOnLoad";
-        break;
-    case 101:
-        g->isAdstirVideoIdle = true;
-        g->isAdstirVideoUnavailable = true;
-        event = "adstirVideoOnFailed";
-        break;
-    case 102:
-        g->isAdstirVideoUnavailable = false;
-        event = "adstirVideoOnStart";
-        break;
-    case 103:
-        g->isAdstirVideoUnavailable = true;
-        event = "adstirVideoOnStartFailed";
-        break;
-    case 104:
-        event = "adstirVideoOnFinished";
-        break;
-    case 105:
-        event = "adstirVideoOnReward";
-        break;
-    case 106:
-        event = "adstirVideoOnRewardCanceled";
-        break;
-    case 200:
-        return;
-    default:
-        ENGINE_ASSERT_LINE();
-        return;
-    }
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(event);
-}
+constexpr const char* kDatabaseFile = "moravi.db";
 
 } // namespace
 
 MoraviApp::MoraviApp(ProgramOptions o) : options(std::move(o)) {}
 
 MoraviApp::~MoraviApp() {
+    // The game's scenes go first, then the dialogs over them, the activity whose methods
+    // they call, and the server last.
+    if (engine::Director::hasInstance())
+        engine::Director::getInstance()->end();
+    messages.reset();
+    if (activity)
+        activity->unregisterMethods();
+    activity.reset();
     if (server)
         server->stop();
 }
 
-bool MoraviApp::startServer() {
-    moravi::server::DevServer::Options serverOptions;
-    serverOptions.root = std::string(moravi::settings::kBuildDir) + "/master";
-    serverOptions.port = options.port;
-    server = std::make_unique<moravi::server::DevServer>(serverOptions);
-    std::string error;
-    if (!server->start(&error)) {
-        // The content's own addresses name the preferred port; any free one still serves.
-        engine::log("moravi: port %d is taken (%s), taking a free one", options.port,
-                    error.c_str());
-        serverOptions.port = 0;
-        server = std::make_unique<moravi::server::DevServer>(serverOptions);
-        if (!server->start(&error)) {
-            std::cerr << "moravi: the built-in server cannot start: " << error << "\n";
-            return false;
-        }
-    }
-    serverAddress = server->baseAddress();
-    engine::log("moravi: built-in server at %s", serverAddress.c_str());
-    return true;
-}
-
-bool MoraviApp::loadMasterData() {
-    GameData* game = GameData::getInstance();
-    bool baseOk = false;
-    const kMasterType order[] = {kMasterType::base, kMasterType::setting, kMasterType::install_app,
-                                 kMasterType::word, kMasterType::talk,    kMasterType::story};
-    for (kMasterType kind : order) {
-        if (kind != kMasterType::base && !game->checkMaster(kind) && !game->getDbgMasterRead())
-            continue;
-        bool answered = false, ok = false;
-        std::string body;
-        ApiCenter::getInstance()->getData(
-            serverAddress + ParseCenter::archivePathOf(kind),
-            [&](engine::HttpClient*, engine::HttpResponse* response) {
-                answered = true;
-                ok = response && response->isSucceed();
-                if (ok)
-                    body = response->getResponseData();
-            },
-            true);
-        pumpUntil([&] { return answered; }, 15.0);
-        std::string document;
-        if (!ok || !engine::ZipReader::readFirstEntry(body, document, nullptr, "master archive")) {
-            engine::logError("moravi: master kind %d could not be downloaded",
-                             static_cast<int>(kind));
-            if (kind == kMasterType::base)
-                return !game->isFirstGame();
-            continue;
-        }
-        for (auto& c : document)
-            c = static_cast<char>(static_cast<unsigned char>(c) ^ moravi::settings::kScrambleByte);
-        ParseCenter parser(kind);
-        parser.dataParse(document.data(), document.size());
-        parser.registerAll();
-        if (kind == kMasterType::base) {
-            baseOk = true;
-            game->loadBaseDB();
-            game->loadSubMaster();
-        } else {
-            game->updateUserMasterVer(kind);
-        }
-    }
-    return baseOk || !game->isFirstGame();
-}
-
-void MoraviApp::enterBackground() {
-    GameData* game = GameData::getInstance();
-    if (game->getReady()) {
-        game->setLastPlayedAt(BVUtils::TimeUtil::getNow());
-        game->backgroundSaveData();
-    }
-}
-
-void MoraviApp::enterForeground() {
-    GameData* game = GameData::getInstance();
-    if (game->getReady())
-        game->onResume(BVUtils::TimeUtil::getNow());
-    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
-        "EVENT_COME_TO_FOREGROUND_MAIN");
-}
-
 int MoraviApp::run() {
+    if (!options.script.empty()) {
+        script = std::make_unique<ScenarioScript>();
+        std::string error;
+        if (!script->load(options.script, error)) {
+            std::cerr << "moravi: " << error << "\n";
+            return 2;
+        }
+        if (script->usesServer() && !options.server.empty()) {
+            std::cerr << "moravi: " << options.script
+                      << " drives the built-in server, which --server replaces\n";
+            return 2;
+        }
+    }
+
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    if (!options.dataDir.empty())
-        files->setWritablePath(options.dataDir);
-    files->setSearchPaths(AssetPaths::searchPaths());
+    dataDir = std::make_unique<DataDirectory>();
+    std::string error;
+    if (!dataDir->open(options.dataDir.empty() ? files->getWritablePath() : options.dataDir,
+                       error)) {
+        std::cerr << "moravi: " << error << "\n";
+        return 1;
+    }
+    files->setWritablePath(dataDir->path());
+    if (!dataDir->checkDatabase(kDatabaseFile, error)) {
+        std::cerr << "moravi: " << error << "\nThe file is left as it is; move it away or "
+                  << "choose another --data-dir.\n";
+        return 1;
+    }
+    if (options.hasStartTime)
+        engine::Clock::getInstance()->setEpochSeconds(options.startTime);
 
     if (options.server.empty()) {
-        if (!startServer())
+        server = std::make_unique<BuiltInServer>();
+        if (!server->start(std::string(moravi::settings::kBuildDir) + "/master", options.port,
+                           error)) {
+            std::cerr << "moravi: the built-in server cannot start: " << error << "\n";
             return 1;
+        }
+        serverAddress = server->baseAddress();
+        engine::log("moravi: built-in server at %s", serverAddress.c_str());
     } else {
         serverAddress = options.server;
     }
-    BVUtils::TimeUtil::_diffTimeFromServer = 0;
     BVServerTimeUtil::setServerAddress(serverAddress);
-    srand48(static_cast<long>(std::time(nullptr)));
-    for (int i = 0; i < 10; ++i)
-        lrand48();
+    LogoScene::setMasterServer(serverAddress);
 
+    engine::Director* director = engine::Director::getInstance();
+    engine::GLView* view = engine::GLView::create("moravi");
+    view->setFrameSize(static_cast<float>(options.width), static_cast<float>(options.height));
+    director->setOpenGLView(view);
+
+    const bool headless = options.headless || !options.script.empty();
+    if (!headless) {
+        window = std::make_unique<engine::WindowBackend>();
+        if (!window->open("moravi", options.width, options.height)) {
+            std::cerr << "moravi: no window can be opened (no display?); running headless\n";
+            window.reset();
+        } else {
+            engine::AudioEngine::getInstance()->setBackend(
+                std::make_shared<engine::SdlMixerAudioBackend>());
+        }
+    }
+
+    messages = std::make_unique<MessageBoxDialog>();
     DesktopActivity::Options activityOptions;
-    activityOptions.dataDir = files->getWritablePath();
+    activityOptions.dataDir = dataDir->path();
     activityOptions.installedApps = options.installedApps;
+    activityOptions.messageHook = [this](const std::string& text) { messages->show(text); };
     activity = std::make_unique<DesktopActivity>(activityOptions);
     activity->registerMethods();
 
-    engine::Director* director = engine::Director::getInstance();
-    engine::GLView* view = engine::GLView::create("My Game");
-    view->setFrameSize(static_cast<float>(options.width), static_cast<float>(options.height));
-    view->setDesignResolutionSize(960, 1704, engine::GLView::kResolutionPolicy::kFixedWidth);
-    director->setOpenGLView(view);
-    director->setAnimationInterval(kFrameInterval);
-
-    // Labels measure their text with the real font from the first one built.
+    // Scenes that are not built yet are shown by the room preview.
+    SceneFactory::setStandIn(
+        [](SceneVane::kSceneType) -> SceneVane* { return RoomPreviewScene::create(); });
+    // Labels measure their text with the real font from the first one built; web views
+    // lay out and draw their pages.
     engine::FontLibrary::getInstance()->installMeasurers();
-    std::unique_ptr<engine::WindowBackend> window;
-    if (!options.headless) {
-        window = std::make_unique<engine::WindowBackend>();
-        if (!window->open("moravi", options.width, options.height)) {
-            std::cerr << "moravi: no window could be opened (no display?); try --headless\n";
-            return 1;
-        }
-        auto audio = std::make_shared<engine::SdlMixerAudioBackend>();
-        engine::AudioEngine::getInstance()->setBackend(audio);
+    engine::HtmlPage::install();
+
+    delegate = std::make_unique<AppDelegate>();
+    if (options.hasSeed) {
+        srand48(options.seed);
+        for (int i = 0; i < 10; ++i)
+            lrand48();
+    }
+    delegate->initGLContextAttrs();
+    delegate->applicationDidFinishLaunching();
+    if (options.hasSeed) {
+        auto generator = std::make_shared<std::mt19937>(static_cast<uint32_t>(options.seed));
+        GameData::getInstance()->setDrawSource([generator](int lo, int hi) {
+            return std::uniform_int_distribution<int>(lo, hi)(*generator);
+        });
     }
 
-    DatabaseSetup::initSqlite();
-    NativeExt::AdNativeBridge::setAdCallBack(&onAdResult);
-    GameData* game = GameData::getInstance();
+    openPopupInRoom();
 
-    bool timeAnswered = false;
-    BVServerTimeUtil::getInstance()->getDiffFromServerTime(
-        [&](bool ok, long diff) {
-            BVUtils::TimeUtil::_diffTimeFromServer = ok ? diff : 0;
-            game->isServerTimeFailed = !ok;
-            timeAnswered = true;
-        },
-        5);
-    pumpUntil([&] { return timeAnswered; }, 6.0);
-
-    if (!loadMasterData()) {
-        std::cerr << "moravi: the master data cannot be downloaded from " << serverAddress
-                  << " and this data directory has none of its own yet\n";
-        return 1;
-    }
-    game->updateUserDefaultAppVer();
-    game->setReady(true);
-    game->init();
-    if (!game->isTutorialFinish()) {
-        // The tutorial comes with its own scenes; until then the room starts after it.
-        engine::log("moravi: the tutorial is not built yet, the room starts after it");
-        game->setTutorialPhase(5);
-        game->onResume(BVUtils::TimeUtil::getNow());
-    }
-    NativeExt::AdNativeBridge::initAdstirVideo();
-
-    RoomPreviewScene* room = RoomPreviewScene::create();
-    director->runWithScene(room);
-    if (options.popup == "review")
-        room->pressedSetting();
-    else if (options.popup == "tv")
-        room->pressedTv();
-
-    if (window) {
-        window->setHooks({[this] { enterBackground(); }, [this] { enterForeground(); }});
-        window->attach(director);
-        if (options.frames > 0) {
-            for (int i = 0; i < options.frames && window->runFrame(director, kFrameInterval); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(33));
+    int status = 0;
+    if (script) {
+        ScenarioRunner::Context context;
+        context.delegate = delegate.get();
+        context.server = server.get();
+        context.messages = messages.get();
+        context.activity = activity.get();
+        context.width = options.width;
+        context.height = options.height;
+        ScenarioRunner runner(context);
+        std::string failure;
+        if (!runner.run(*script, failure)) {
+            std::cerr << "moravi: " << failure << "\n";
+            status = 1;
         } else {
-            window->run(director);
+            std::cout << "moravi: " << options.script << " passed\n";
         }
-        if (!options.screenshot.empty())
-            window->saveScreenshot(director, options.screenshot);
+        leave();
     } else {
-        const int frames = options.frames > 0 ? options.frames : kHeadlessFrames;
-        for (int i = 0; i < frames; ++i)
-            director->mainLoop(kFrameInterval);
-        if (!options.screenshot.empty()) {
-            engine::OffscreenRenderer offscreen(options.width, options.height);
-            offscreen.renderFrame(director);
-            if (!offscreen.saveToFile(options.screenshot)) {
-                std::cerr << "moravi: cannot save " << options.screenshot << "\n";
-                return 1;
-            }
+        status = window ? runWindow() : runHeadless();
+    }
+    return status;
+}
+
+void MoraviApp::leave() {
+    engine::Director* director = engine::Director::getInstance();
+    if (director->isAnimating())
+        delegate->applicationDidEnterBackground();
+}
+
+void MoraviApp::openPopupInRoom() {
+    if (options.popup.empty())
+        return;
+    engine::Director::getInstance()->getScheduler()->scheduleUpdate(this, 0, false, [this](float) {
+        auto* room = dynamic_cast<RoomPreviewScene*>(SceneQuery::currentScene());
+        if (!room || options.popup.empty())
+            return;
+        if (options.popup == "review")
+            room->pressedSetting();
+        else
+            room->pressedTv();
+        options.popup.clear();
+        engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+    });
+}
+
+int MoraviApp::bootVerdict() const {
+    auto* boot = dynamic_cast<LogoScene*>(SceneQuery::currentScene());
+    if (!boot || !boot->isStopped())
+        return 0;
+    std::cerr << "moravi: the game stopped while booting: " << boot->getStopMessage() << "\n";
+    return 1;
+}
+
+int MoraviApp::runHeadless() {
+    FrameDriver::step(options.frames > 0 ? options.frames : ProgramOptions::kHeadlessFrames);
+    int status = 0;
+    if (!options.screenshot.empty()) {
+        engine::OffscreenRenderer offscreen(options.width, options.height);
+        offscreen.renderFrame(engine::Director::getInstance());
+        if (!offscreen.saveToFile(options.screenshot)) {
+            std::cerr << "moravi: cannot save " << options.screenshot << "\n";
+            status = 1;
+        } else {
             std::cout << "moravi: saved " << options.screenshot << "\n";
         }
     }
-    enterBackground(); // what leaving the app does: save
-    director->end();
-    activity->waitForIdle();
-    activity->unregisterMethods();
-    return 0;
+    leave();
+    return status != 0 ? status : bootVerdict();
+}
+
+int MoraviApp::runWindow() {
+    engine::Director* director = engine::Director::getInstance();
+    window->setHooks({[this] { delegate->applicationDidEnterBackground(); },
+                      [this] { delegate->applicationWillEnterForeground(); }});
+    window->attach(director);
+    if (options.frames > 0) {
+        for (int i = 0;
+             i < options.frames && window->runFrame(director, FrameDriver::kFrameInterval); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(33));
+    } else {
+        window->run(director);
+    }
+    if (!options.screenshot.empty() && !window->saveScreenshot(director, options.screenshot)) {
+        std::cerr << "moravi: cannot save " << options.screenshot << "\n";
+        leave();
+        return 1;
+    }
+    leave();
+    return bootVerdict();
 }

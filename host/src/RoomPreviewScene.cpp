@@ -97,7 +97,6 @@ bool RoomPreviewScene::init() {
     setItemAddedAction([this] { deployItems(); });
     setResumeAction([this] { refreshStatus(); });
     schedule([this](float) { refreshStatus(); }, 1.0f, "previewStatus");
-    registerAd(); // the boot scene's job, once it exists
     deployItems();
     if (bar)
         bar->initView(gameData->getCarePointGuagePercent());

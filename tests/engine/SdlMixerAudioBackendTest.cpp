@@ -116,25 +116,46 @@ TEST_F(SdlMixerAudioBackendTest, MissingAndUnreadableFilesAreLogLinesOnly) {
     audio->setBackend(nullptr);
 }
 
-TEST_F(SdlMixerAudioBackendTest, AnUndecodableFormatFallsBackToASiblingFile) {
-    // What the desktop does with the AAC fever music: the ".m4a" cannot be decoded here.
-    const std::string m4a = _dir.write("quirma-inst.m4a", std::string("\0\0\0\x20"
-                                                                      "ftypM4A ",
-                                                                      12));
+TEST_F(SdlMixerAudioBackendTest, AacInM4aPlaysUnderItsOwnName) {
+    // The fever music is AAC in ".m4a", which SDL2_mixer cannot read: it is decoded first.
+    const std::string tone = testing_support::readFile(std::string(MORAVI_SOURCE_DIR) +
+                                                       "/tests/fixtures/sound/tone440.m4a");
+    ASSERT_FALSE(tone.empty());
+    const std::string m4a = _dir.write("quirma-inst.m4a", tone);
     SdlMixerAudioBackend backend;
     ASSERT_TRUE(backend.isOpen());
     {
         testing_support::LogCapture log;
         backend.playBackgroundMusic("quirma-inst.m4a", m4a, true);
-        EXPECT_FALSE(backend.isBackgroundMusicPlaying());
-        EXPECT_TRUE(log.contains("quirma-inst.m4a"));
+        EXPECT_TRUE(backend.isBackgroundMusicPlaying());
+        EXPECT_EQ(log.count("decoded"), 1);
+        // Played again (the fever comes back), it is not decoded again.
+        backend.stopBackgroundMusic();
+        backend.playBackgroundMusic("quirma-inst.m4a", m4a, false);
+        EXPECT_TRUE(backend.isBackgroundMusicPlaying());
+        EXPECT_EQ(log.count("decoded"), 1);
+        EXPECT_EQ(log.count("cannot"), 0);
     }
+    const unsigned id = backend.playEffect("quirma-inst.m4a", m4a, false, 1, 0, 1);
+    EXPECT_NE(id, 0u);
+    EXPECT_TRUE(backend.isEffectPlaying(id));
+}
+
+TEST_F(SdlMixerAudioBackendTest, ADamagedM4aIsALogLineAndNoSiblingStandsIn) {
+    const std::string m4a = _dir.write("quirma-inst.m4a", std::string("\0\0\0\x20"
+                                                                      "ftypM4A ",
+                                                                      12));
     _dir.write("quirma-inst.wav", wavFile());
+    SdlMixerAudioBackend backend;
+    ASSERT_TRUE(backend.isOpen());
     testing_support::LogCapture log;
     backend.playBackgroundMusic("quirma-inst.m4a", m4a, true);
+    EXPECT_FALSE(backend.isBackgroundMusicPlaying());
+    EXPECT_EQ(backend.playEffect("quirma-inst.m4a", m4a, false, 1, 0, 1), 0u);
+    EXPECT_EQ(log.count("quirma-inst.m4a"), 2);
+    // A good file still plays afterwards.
+    backend.playBackgroundMusic("bgm.wav", _wav, true);
     EXPECT_TRUE(backend.isBackgroundMusicPlaying());
-    EXPECT_TRUE(log.contains("in place of quirma-inst.m4a"));
-    EXPECT_NE(backend.playEffect("quirma-inst.m4a", m4a, false, 1, 0, 1), 0u);
 }
 
 } // namespace

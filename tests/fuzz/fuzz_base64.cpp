@@ -1,6 +1,7 @@
 // Any text into the Base64 decoder: valid text round-trips, invalid text gives nothing.
 #include <engine/Base64.h>
-#include <engine/Log.h>
+
+#include "FuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -8,7 +9,7 @@
 #include <string>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::Log::setSink([](engine::Log::kLevel, const std::string&) {});
+    fuzz_support::quietLog();
     return 0;
 }
 

@@ -2,7 +2,8 @@
 // overflowing the stack or throwing. A document that parses must survive a round trip
 // through serialize, and every typed read of its members must be safe.
 #include <engine/Json.h>
-#include <engine/Log.h>
+
+#include "FuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -35,7 +36,7 @@ void walk(const engine::JsonValue& v, int depth) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::Log::setSink([](engine::Log::kLevel, const std::string&) {});
+    fuzz_support::quietLog();
     return 0;
 }
 

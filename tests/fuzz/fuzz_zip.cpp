@@ -1,7 +1,8 @@
 // Any bytes as an in-memory zip archive: the first entry comes out or an error does; no
 // crash, no read out of bounds, never more than the size limit.
-#include <engine/Log.h>
 #include <engine/ZipReader.h>
+
+#include "FuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +10,7 @@
 #include <string>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::Log::setSink([](engine::Log::kLevel, const std::string&) {});
+    fuzz_support::quietLog();
     return 0;
 }
 

@@ -25,6 +25,27 @@ void importBase(const std::string& dbPath, const std::vector<std::vector<std::st
     master_fixture::importDocument(kMasterType::base, doc, dbPath);
 }
 
+// Empty tables of the kinds, as a device that has imported them holds them.
+void importKinds(const std::vector<kMasterType>& kinds) {
+    DatabaseSetup::initSqlite();
+    const std::string dbPath = PlayerDAO::getInstance()->getDBPath();
+    for (kMasterType kind : kinds) {
+        std::vector<std::string> tables;
+        for (sqliteDAO::kTable t : ParseCenter::tablesOf(kind))
+            tables.push_back(table(sqliteDAO::tableNameOf(t), {{"id", kKey}}));
+        master_fixture::importDocument(kind, master_fixture::document(tables), dbPath);
+    }
+}
+
+void storeVersions() {
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    store->setStringForKey("userDefaultAppVer:", "1.2.0");
+    const char* keys[] = {"masterVer:install_app", "masterVer:setting", "masterVer:word",
+                          "masterVer:talk", "masterVer:story"};
+    for (int i = 0; i < 5; ++i)
+        store->setIntegerForKey(keys[i], i + 2);
+}
+
 } // namespace
 
 TEST_F(GameStateTest, AnAppUpdateForcesEveryMasterKindAgain) {
@@ -40,16 +61,29 @@ TEST_F(GameStateTest, AnAppUpdateForcesEveryMasterKindAgain) {
 }
 
 TEST_F(GameStateTest, TheSameAppVersionKeepsTheStoredVersions) {
-    engine::UserDefault* store = engine::UserDefault::getInstance();
-    store->setStringForKey("userDefaultAppVer:", "1.2.0");
-    const char* keys[] = {"masterVer:install_app", "masterVer:setting", "masterVer:word",
-                          "masterVer:talk", "masterVer:story"};
-    for (int i = 0; i < 5; ++i)
-        store->setIntegerForKey(keys[i], i + 2);
+    storeVersions();
+    importKinds({kMasterType::install_app, kMasterType::setting, kMasterType::word,
+                 kMasterType::talk, kMasterType::story});
     GameData* g = load();
     EXPECT_EQ(g->getUserMasterVer(kMasterType::install_app), 2);
     EXPECT_EQ(g->getUserMasterVer(kMasterType::story), 6);
     EXPECT_FALSE(g->isFirstGame());
+}
+
+// A database replaced or emptied beside a key-value store that still holds the versions:
+// the kinds whose tables are gone are fetched again instead of never.
+TEST_F(GameStateTest, AKindWhoseTablesAreMissingCountsAsVersionZero) {
+    storeVersions();
+    importKinds(
+        {kMasterType::install_app, kMasterType::setting, kMasterType::word, kMasterType::story});
+    GameData* g = load();
+    EXPECT_EQ(g->getUserMasterVer(kMasterType::install_app), 2);
+    EXPECT_EQ(g->getUserMasterVer(kMasterType::setting), 3);
+    EXPECT_EQ(g->getUserMasterVer(kMasterType::word), 4);
+    EXPECT_EQ(g->getUserMasterVer(kMasterType::talk), 0);
+    EXPECT_EQ(g->getUserMasterVer(kMasterType::story), 6);
+    EXPECT_TRUE(g->isFirstGame());
+    EXPECT_TRUE(log.contains("table talk is not in the database"));
 }
 
 TEST_F(GameStateTest, BaseRowForThisVersionOrEveryVersionFirst) {

@@ -179,6 +179,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadAnswer{"NotJson", 200, "<html>maintenance</html>"},
                       BadAnswer{"TrailingGarbage", 200, "{\"serverTime\": 1700000000} x"},
                       BadAnswer{"HugeNumber", 200, "{\"serverTime\": 1e999}"},
+                      // "now" (device time + diff) would overflow a long.
+                      BadAnswer{"BeyondTheRangeOfNow", 200,
+                                "{\"serverTime\": 9223372038000000000}"},
+                      BadAnswer{"BeforeNineteenSeventy", 200, "{\"serverTime\": -1}"},
+                      BadAnswer{"AfterTheYear9999", 200, "{\"serverTime\": 253402300800}"},
                       BadAnswer{"TopLevelArray", 200, "[1700000000]"},
                       BadAnswer{"EmptyBody", 200, ""},
                       BadAnswer{"ServerError", 500, "{\"serverTime\": 1700000000}"},

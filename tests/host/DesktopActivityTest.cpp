@@ -11,8 +11,12 @@
 #include <NativeExt/NotificationNativeBridge.h>
 #include <NativeExt/ShareNativeBridge.h>
 #include <engine/Clock.h>
+#include <engine/Director.h>
+#include <engine/GLView.h>
 #include <engine/JniHelper.h>
 #include <engine/Json.h>
+#include <engine/NativeTextField.h>
+#include <engine/WebView.h>
 #include <moravi/BuildSettings.h>
 
 #include <gtest/gtest.h>
@@ -280,6 +284,32 @@ TEST_F(DesktopActivityBrowserTest, AnythingButAWebAddressIsNeverOpened) {
     EXPECT_EQ(log.count("not a web address"), 6);
 }
 
+TEST_F(DesktopActivityBrowserTest, StoreLinksOpenTheStoresWebPage) {
+    testing_support::LogCapture log;
+    start();
+    // The wall's entries hand out store links; only a plain package name is taken.
+    for (const char* url : {"market://details?id=jp.a;touch x", "market://details?id=",
+                            "market://search?q=moravi", "market://details?id=../x"})
+        activity->onLaunchBrowser(url);
+    EXPECT_EQ(log.count("not a web address"), 4);
+    activity->onLaunchBrowser("market://details?id=jp.co.brisvane.moravi_puzzle&referrer=wall");
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(bin.path() + "argc"); }));
+    EXPECT_EQ(readFile(bin.path() + "arg1"),
+              "https://play.google.com/store/apps/details?id=jp.co.brisvane.moravi_puzzle");
+}
+
+TEST_F(DesktopActivityBrowserTest, AWebPagesLinksOpenInTheBrowserWhileTheActivityIsThere) {
+    start();
+    engine::RefPtr<engine::ui::WebView> view(engine::ui::WebView::create());
+    EXPECT_TRUE(view->followLink("https://example.com/from-a-page"));
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(bin.path() + "argc"); }));
+    EXPECT_EQ(readFile(bin.path() + "arg1"), "https://example.com/from-a-page");
+    activity->unregisterMethods();
+    testing_support::LogCapture log;
+    EXPECT_FALSE(view->followLink("https://example.com/later"));
+    EXPECT_TRUE(log.contains("no browser to open"));
+}
+
 TEST_F(DesktopActivityBrowserTest, WithoutADisplayTheAddressIsOnlyLogged) {
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
@@ -439,6 +469,44 @@ TEST_F(DesktopActivityTest, TextFieldKeepsItsText) {
     NativeExt::CommonNativeBridge::setTextFieldVisible(false);
     EXPECT_FALSE(a.isTextFieldVisible());
     EXPECT_EQ(NativeExt::CommonNativeBridge::getTextFieldString(), "こんにちは");
+}
+
+TEST_F(DesktopActivityTest, TextFieldSitsWhereItsDpSayAndHandsBackWhatThePlayerTyped) {
+    engine::GLView* view = engine::GLView::create("test");
+    view->setFrameSize(540, 960);
+    view->setDesignResolutionSize(960, 1706, engine::GLView::kResolutionPolicy::kFixedWidth);
+    engine::Director::getInstance()->setOpenGLView(view);
+    start();
+    engine::NativeTextField* field = engine::NativeTextField::getInstance();
+    // What the share alert does: place the field, fill it, show it.
+    NativeExt::CommonNativeBridge::initTextField(20, 80, 200, 150, "タップしてテキストを入力...");
+    const float k = 960.0f / DesktopActivity::kTextFieldDpAcross;
+    const engine::Rect& frame = field->getFrame();
+    const float top = view->getVisibleOrigin().y + view->getVisibleSize().height;
+    EXPECT_NEAR(frame.getMinX(), 20 * k, 0.01);
+    EXPECT_NEAR(frame.getMaxY(), top - 80 * k, 0.01);
+    EXPECT_NEAR(frame.size.width, 200 * k, 0.01);
+    EXPECT_NEAR(frame.size.height, 150 * k, 0.01);
+    EXPECT_EQ(field->getHint(), "タップしてテキストを入力...");
+    NativeExt::CommonNativeBridge::setTextFieldString("今日の一枚");
+    NativeExt::CommonNativeBridge::setTextFieldVisible(true);
+    EXPECT_TRUE(field->isVisible());
+    EXPECT_TRUE(field->isFocused());
+    // The player types on; an input method still composes the last word.
+    field->insertText(" #もらび");
+    field->setComposition("かわいい");
+    EXPECT_EQ(NativeExt::CommonNativeBridge::getTextFieldString(), "今日の一枚 #もらびかわいい");
+    // Send: the text is read, then the keyboard and the field go.
+    field->insertText("可愛い");
+    EXPECT_EQ(NativeExt::CommonNativeBridge::getTextFieldString(), "今日の一枚 #もらび可愛い");
+    NativeExt::CommonNativeBridge::deleteKeyboard();
+    EXPECT_FALSE(field->isFocused());
+    NativeExt::CommonNativeBridge::setTextFieldVisible(false);
+    EXPECT_FALSE(field->isVisible());
+    // The next alert starts empty.
+    NativeExt::CommonNativeBridge::initTextField(20, 80, 200, 150, "");
+    EXPECT_EQ(NativeExt::CommonNativeBridge::getTextFieldString(), "");
+    engine::Director::getInstance()->end();
 }
 
 TEST_F(DesktopActivityTest, VersionComesFromTheBuildAndInstalledAppsFromTheSettings) {

@@ -35,6 +35,15 @@ TEST(ProgramOptionsTest, ParsesTheCommandLineAndRefusesWhatItDoesNotKnow) {
         {{"--size", "100"}, false},
         {{"--size", "20x30"}, false},
         {{"--bogus"}, false},
+        {{"--port", "65535", "--seed", "-12", "--script", "s.txt"}, true},
+        {{"--port", "70000"}, false},
+        {{"--port", "-1"}, false},
+        {{"--seed", "1.5"}, false},
+        {{"--start-time", "2024-04-01T10:00:00"}, true},
+        {{"--start-time", "2024-02-30T10:00:00"}, false},
+        {{"--start-time", "2024-04-01 10:00:00"}, false},
+        {{"--server", "ftp://127.0.0.1/"}, false},
+        {{"--data-dir", ""}, false},
     };
     for (const auto& c : cases) {
         std::vector<char*> argv{const_cast<char*>("moravi")};
@@ -55,7 +64,7 @@ TEST(ProgramTest, HeadlessRunShowsTheRoomAndKeepsThePlayersData) {
     const std::string shot = dir.path() + "room.png";
     const std::string common =
         "--headless --port 0 --size 270x480 --data-dir " + dir.path() + "data ";
-    ASSERT_EQ(runProgram(common + "--frames 60 --screenshot " + shot), 0);
+    ASSERT_EQ(runProgram(common + "--frames 300 --screenshot " + shot), 0);
     int w = 0, h = 0, n = 0;
     unsigned char* pixels = stbi_load(shot.c_str(), &w, &h, &n, 4);
     ASSERT_NE(pixels, nullptr);

@@ -8,6 +8,7 @@
 #include "DataModel/DAO/ItemEntity.h"
 #include "Element/Common/BaseNode.h"
 #include "Element/Room/Item.h"
+#include "FreshTables.h"
 #include "GameStateFixture.h"
 #include "MasterFixture.h"
 
@@ -60,6 +61,7 @@ protected:
         engine::JniHelper::registerStaticMethod(
             game_fixture::kActivity, "getVerString", "()Ljava/lang/String;",
             [](const engine::JniHelper::Args&) { return engine::Value("1.2.0"); });
+        testing_support::useThisTestsDatabase();
         game = game_fixture::loadGame(tuning, 5);
         master_fixture::importDocument(kMasterType::word, wordsDocument(lines),
                                        PlayerDAO::getInstance()->getDBPath());

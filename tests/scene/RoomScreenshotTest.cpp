@@ -8,8 +8,10 @@
 #include "Element/Room/RoomSpeech.h"
 
 #include "RoomFixture.h"
+#include "TalkFixture.h"
 
 #include <engine/GLView.h>
+#include <engine/Label.h>
 #include <engine/LayoutLoader.h>
 #include <engine/OffscreenRenderer.h>
 #include <engine/Sprite.h>
@@ -44,8 +46,15 @@ bool near(const engine::Color4B& c, int r, int g, int b, int tolerance = 40) {
 
 TEST_F(RoomScreenshotTest, TheRoomsWidgetsReadAsAGame) {
     const engine::Rect area = base->getRect();
+    master_fixture::importDocument(
+        kMasterType::story,
+        master_fixture::document({master_fixture::table(
+            "story", talk_fixture::storyColumns(),
+            {talk_fixture::story(3, "N", 1, 3, {{"title", talk_fixture::text("ゴロ寝のハル")}})})}),
+        PlayerDAO::getInstance()->getDBPath());
     PlayerEntity player = game->player;
     player.totalCarePoint = 12480;
+    player.stageId = 3;
     game->setPlayerInfo(player);
 
     engine::Node* bg = engine::LayoutLoader::createNode("csb/zuno_UI/res/room_bg.csb");
@@ -79,8 +88,9 @@ TEST_F(RoomScreenshotTest, TheRoomsWidgetsReadAsAGame) {
     dust->setSpeechNode(speech->getCsb());
     dust->setSpeechTextNode(speech->getSpeechTextNode());
 
-    const engine::Vec2 floor[] = {{160, 700}, {330, 820}, {790, 640},
-                                  {640, 420}, {880, 860}, {600, 880}};
+    // Where the room may put them: outside the dust box's area and the TV button's corner.
+    const engine::Vec2 floor[] = {{160, 700}, {240, 880}, {790, 640},
+                                  {640, 420}, {880, 860}, {520, 470}};
     int id = 1;
     for (const auto& p : floor)
         placeItem(p, id++ * 4 % 27 + 1, 1000 + id);
@@ -94,6 +104,7 @@ TEST_F(RoomScreenshotTest, TheRoomsWidgetsReadAsAGame) {
     if (const char* dir = std::getenv("MORAVI_RENDER_SHOTS"))
         EXPECT_TRUE(out->saveToFile(std::string(dir) + "/room_widgets.png"));
 
+    EXPECT_EQ(bar->getGradeName()->getString(), "ゴロ寝のハル");
     // The gauge is coral where it is filled and pale beyond.
     const float gaugeY = area.getMaxY() - 240 + 118;
     EXPECT_TRUE(near(at({60 + 27 + 644 * 0.55f, gaugeY}), 255, 138, 128, 60));

@@ -8,6 +8,7 @@
 #include "Element/Room/RoomSpeech.h"
 
 #include "RoomFixture.h"
+#include "TalkFixture.h"
 
 #include <engine/Button.h>
 #include <engine/Label.h>
@@ -120,6 +121,34 @@ TEST_F(RoomWidgetsTest, TheBarShowsFansLevelAndPlace) {
 
     tap(centreOf(bar->getCsb(), "//btn_ranking"));
     EXPECT_EQ(rankings, 1);
+}
+
+TEST_F(RoomWidgetsTest, TheGradeIsTheTitleOfTheCharasStoryForTheStage) {
+    using talk_fixture::story;
+    using talk_fixture::text;
+    master_fixture::importDocument(kMasterType::story,
+                                   master_fixture::document({master_fixture::table(
+                                       "story", talk_fixture::storyColumns(),
+                                       {story(1, "N", 1, 1, {{"title", text("はじまり")}}),
+                                        story(3, "N", 1, 3, {{"title", text("ゴロ寝のハル")}}),
+                                        story(4, "N", 2, 3, {{"title", text("弾き語りのハル")}}),
+                                        story(9, "N", 2, 3, {{"title", text("もうひとつ")}})})}),
+                                   PlayerDAO::getInstance()->getDBPath());
+    struct Case {
+        int chara, stage;
+        const char* grade;
+    } cases[] = {{1, 3, "ゴロ寝のハル"}, {2, 3, "弾き語りのハル"}, {1, 1, "はじまり"}, {3, 3, ""}};
+    for (const auto& c : cases) {
+        PlayerEntity player = game->player;
+        player.charaId = c.chara;
+        player.stageId = c.stage;
+        game->setPlayerInfo(player);
+        RoomBarHelp* bar = RoomBarHelp::create();
+        base->addChild(bar);
+        bar->initView(0);
+        EXPECT_EQ(bar->getGradeName()->getString(), c.grade) << c.chara << " " << c.stage;
+        EXPECT_EQ(bar->getLevel()->getString(), std::to_string(c.chara));
+    }
 }
 
 TEST_F(RoomWidgetsTest, TheTutorialFlashComesBackAfterBeingHidden) {

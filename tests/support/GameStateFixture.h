@@ -1,7 +1,7 @@
 #pragma once
 // A game state over a fresh database: the player tables created as at launch, a small
 // settings master imported through the game's importer, and GameData loaded on top.
-// Each test runs in its own process, so every singleton starts fresh.
+// The singletons start fresh in every test (the test binaries reset them after each).
 #include "Data/DatabaseSetup.h"
 #include "Data/GameData.h"
 #include "DataModel/DAO/Player/PlayerCharaDAO.h"

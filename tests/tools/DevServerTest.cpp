@@ -152,6 +152,37 @@ TEST_F(DevServerTest, WallPageListsServicesWithCategoriesAndMarketLinks) {
         EXPECT_NE(a.body.find(part), std::string::npos) << part;
 }
 
+TEST_F(DevServerTest, WallIconsAreServedBesideThePageAndNothingElse) {
+    // Every picture the content's page names, copied beside it as the build does.
+    const std::string wall = std::string(MORAVI_SOURCE_DIR) + "/content/wall/";
+    const std::string page = testing_support::readFile(wall + "index.html");
+    root.write("wall/index.html", page);
+    std::vector<std::string> icons;
+    for (size_t at = page.find("src=\""); at != std::string::npos;
+         at = page.find("src=\"", at + 1)) {
+        const size_t end = page.find('"', at + 5);
+        icons.push_back(page.substr(at + 5, end - at - 5));
+    }
+    ASSERT_GE(icons.size(), 3u);
+    for (const std::string& icon : icons) {
+        SCOPED_TRACE(icon);
+        const std::string png = testing_support::readFile(wall + icon);
+        ASSERT_EQ(png.compare(0, 8, "\x89PNG\r\n\x1a\n"), 0) << "committed beside the page";
+        root.write("wall/" + icon, png);
+        Answer a = rawGet(server->port(), "/wall/" + icon);
+        EXPECT_EQ(a.status, 200);
+        EXPECT_EQ(a.body, png);
+    }
+    root.write("secret.txt", "secret");
+    root.write("wall/.hidden", "secret");
+    for (const char* path : {"/wall/../secret.txt", "/wall/%2e%2e/secret.txt", "/wall/.hidden",
+                             "/wall/sub/x.png", "/wall/missing.png"}) {
+        Answer a = rawGet(server->port(), path);
+        EXPECT_EQ(a.status, 404) << path;
+        EXPECT_EQ(a.body.find("secret"), std::string::npos) << path;
+    }
+}
+
 TEST_F(DevServerTest, LogsOneLinePerRequest) {
     rawGet(server->port(), "/api/time");
     rawGet(server->port(), "/prd/../x");
@@ -179,6 +210,25 @@ TEST_F(DevServerTest, ATakenPortIsReported) {
     std::string error;
     EXPECT_FALSE(second.start(&error));
     EXPECT_NE(error.find(std::to_string(server->port())), std::string::npos) << error;
+}
+
+TEST_F(DevServerTest, TheTimeSourceAndTheArchiveHookAnswerInsteadOfTheClockAndTheFolder) {
+    DevServer hooked(DevServer::Options{root.path(), "127.0.0.1", 0});
+    hooked.setTimeSource([] { return 1700000000.75; });
+    hooked.setArchiveHook([](const std::string& name, int& status, std::string& body) {
+        if (name != "talk.json.encrypted.zip")
+            return false;
+        status = 200;
+        body = "not a zip";
+        return true;
+    });
+    std::string error;
+    ASSERT_TRUE(hooked.start(&error)) << error;
+    EXPECT_EQ(rawGet(hooked.port(), "/api/time").body, "{\"serverTime\":1700000000}");
+    EXPECT_EQ(rawGet(hooked.port(), "/prd/talk.json.encrypted.zip").body, "not a zip");
+    // What the hook leaves alone is served from the folder, with its checks.
+    EXPECT_TRUE(rawGet(hooked.port(), "/prd/master.json.encrypted.zip").body == archive);
+    EXPECT_EQ(rawGet(hooked.port(), "/prd/../x").status, 404);
 }
 
 TEST(DevServerNames, PlainFileNamesOnly) {

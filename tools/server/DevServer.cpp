@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -29,6 +30,22 @@ bool readRegularFile(const std::string& path, std::string& out) {
     return true;
 }
 
+const char* contentTypeOf(const std::string& name) {
+    auto endsWith = [&](const char* ext) {
+        const size_t n = std::strlen(ext);
+        return name.size() > n && name.compare(name.size() - n, n, ext) == 0;
+    };
+    if (endsWith(".png"))
+        return "image/png";
+    if (endsWith(".jpg") || endsWith(".jpeg"))
+        return "image/jpeg";
+    if (endsWith(".html"))
+        return "text/html; charset=utf-8";
+    if (endsWith(".css"))
+        return "text/css";
+    return "application/octet-stream";
+}
+
 const char* kDefaultWall = R"(<!DOCTYPE html>
 <html lang="ja"><head><meta charset="utf-8"><title>おすすめアプリ</title></head>
 <body><ul id="js-service"></ul></body></html>
@@ -39,6 +56,8 @@ const char* kDefaultWall = R"(<!DOCTYPE html>
 struct DevServer::Impl {
     Options options;
     Logger logger;
+    TimeSource timeSource;
+    ArchiveHook archiveHook;
     httplib::Server server;
     std::thread thread;
     std::atomic<bool> running{false};
@@ -56,6 +75,14 @@ DevServer::~DevServer() {
 
 void DevServer::setLogger(Logger logger) {
     _impl->logger = std::move(logger);
+}
+
+void DevServer::setTimeSource(TimeSource source) {
+    _impl->timeSource = std::move(source);
+}
+
+void DevServer::setArchiveHook(ArchiveHook hook) {
+    _impl->archiveHook = std::move(hook);
 }
 
 bool DevServer::isPlainFileName(const std::string& name) {
@@ -84,6 +111,12 @@ bool DevServer::start(std::string* error) {
         // The path arrives decoded, so "%2e%2e" is already ".." here.
         const std::string name = req.matches[1];
         std::string body;
+        int status = 200;
+        if (impl->archiveHook && impl->archiveHook(name, status, body)) {
+            res.status = status;
+            res.set_content(body, "application/octet-stream");
+            return;
+        }
         if (!isPlainFileName(name) || !readRegularFile(impl->options.root + "/" + name, body)) {
             res.status = 404;
             res.set_content("not found\n", "text/plain");
@@ -104,11 +137,12 @@ bool DevServer::start(std::string* error) {
         const bool html = name.size() > 5 && name.compare(name.size() - 5, 5, ".html") == 0;
         res.set_content(body, html ? "text/html; charset=utf-8" : "application/octet-stream");
     });
-    svr.Get("/api/time", [](const httplib::Request&, httplib::Response& res) {
+    svr.Get("/api/time", [impl](const httplib::Request&, httplib::Response& res) {
         res.set_header("Cache-Control", "no-store");
-        res.set_content(
-            "{\"serverTime\":" + std::to_string(static_cast<long long>(std::time(nullptr))) + "}",
-            "application/json");
+        const double now =
+            impl->timeSource ? impl->timeSource() : static_cast<double>(std::time(nullptr));
+        res.set_content("{\"serverTime\":" + std::to_string(static_cast<long long>(now)) + "}",
+                        "application/json");
     });
     auto wall = [impl](const httplib::Request&, httplib::Response& res) {
         std::string page;
@@ -118,6 +152,18 @@ bool DevServer::start(std::string* error) {
     };
     svr.Get("/wall/", wall);
     svr.Get("/wall", wall);
+    // The wall page's own files (its app icons), plain names from the root's wall/ folder.
+    svr.Get(R"(/wall/(.+))", [impl](const httplib::Request& req, httplib::Response& res) {
+        const std::string name = req.matches[1];
+        std::string body;
+        if (!isPlainFileName(name) ||
+            !readRegularFile(impl->options.root + "/wall/" + name, body)) {
+            res.status = 404;
+            res.set_content("not found\n", "text/plain");
+            return;
+        }
+        res.set_content(body, contentTypeOf(name));
+    });
     svr.set_logger([impl](const httplib::Request& req, const httplib::Response& res) {
         if (!impl->logger)
             return;

@@ -1,6 +1,7 @@
 #pragma once
 // The development server: the master archives under "/prd/<name>", the clock under
-// "/api/time", the cross-promotion wall page under "/wall/" and the small pages the
+// "/api/time", the cross-promotion wall page under "/wall/" (its icons under
+// "/wall/<name>", from the root's wall/ folder) and the small pages the
 // content links to (policy, licence, review, event) under "/pages/<name>". It runs on its own
 // threads, so the game program and tests can embed it; the program moravi-server wraps it.
 #include <functional>
@@ -18,6 +19,13 @@ public:
     };
     /// Receives one line per request, on a server thread.
     using Logger = std::function<void(const std::string& line)>;
+    /// Seconds since 1970 that "/api/time" reports (default: the system clock). Called on a
+    /// server thread.
+    using TimeSource = std::function<double()>;
+    /// Sees every "/prd/<name>" request first, on a server thread: true when it has
+    /// answered it itself (status and body set), false to serve the file as usual.
+    using ArchiveHook =
+        std::function<bool(const std::string& name, int& status, std::string& body)>;
 
     explicit DevServer(Options options);
     ~DevServer();
@@ -25,6 +33,9 @@ public:
     DevServer& operator=(const DevServer&) = delete;
 
     void setLogger(Logger logger);
+    /// Both are set before start.
+    void setTimeSource(TimeSource source);
+    void setArchiveHook(ArchiveHook hook);
     /// Binds and starts serving; false (and the reason) when the address cannot be bound.
     bool start(std::string* error = nullptr);
     /// Stops serving and waits for the server thread. Safe to call twice.

@@ -14,7 +14,8 @@ namespace {
 const char* kUsage =
     "usage: moravi-server [--root DIR] [--host ADDRESS] [--port N]\n"
     "  Serves GET /prd/<name> (files of the root folder), /api/time ({\"serverTime\": now}),\n"
-    "  /wall/ (the cross-promotion page, wall/index.html of the root when present) and\n"
+    "  /wall/ (the cross-promotion page, wall/index.html of the root when present, and its\n"
+    "  icons, /wall/<name> from the root's wall/ folder) and\n"
     "  /pages/<name> (pages/ of the root: the addresses the content links to).\n"
     "  --root DIR      folder of the archives (default: the build's master/ folder)\n"
     "  --host ADDRESS  address to listen on (default 127.0.0.1)\n"

@@ -10,9 +10,7 @@ BannerRandomImageDAO* BannerRandomImageDAO::m_mySingleton = nullptr;
 const __FieldName BannerRandomImageDAO::_fieldNames = sqliteDAO::makeFieldNames("id, image, url");
 
 BannerRandomImageDAO* BannerRandomImageDAO::getInstance() {
-    if (!m_mySingleton)
-        m_mySingleton = new (std::nothrow) BannerRandomImageDAO();
-    return m_mySingleton;
+    return instanceOf(m_mySingleton, [] { return new (std::nothrow) BannerRandomImageDAO(); });
 }
 
 BannerRandomImageDAO::BannerRandomImageDAO() : sqliteDAO("bannerRandomImage") {

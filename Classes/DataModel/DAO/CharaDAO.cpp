@@ -12,9 +12,7 @@ const __FieldName CharaDAO::_fieldNames = sqliteDAO::makeFieldNames(
     "tap_se, landing_se, albumOrder, eventRatio, listenerEventRatio");
 
 CharaDAO* CharaDAO::getInstance() {
-    if (!m_mySingleton)
-        m_mySingleton = new (std::nothrow) CharaDAO();
-    return m_mySingleton;
+    return instanceOf(m_mySingleton, [] { return new (std::nothrow) CharaDAO(); });
 }
 
 CharaDAO::CharaDAO() : sqliteDAO("chara") {

@@ -11,9 +11,7 @@ const __FieldName EventInfoDAO::_fieldNames =
     sqliteDAO::makeFieldNames("id, title, description, endDate, iOSVersion, androidVersion,");
 
 EventInfoDAO* EventInfoDAO::getInstance() {
-    if (!m_mySingleton)
-        m_mySingleton = new (std::nothrow) EventInfoDAO();
-    return m_mySingleton;
+    return instanceOf(m_mySingleton, [] { return new (std::nothrow) EventInfoDAO(); });
 }
 
 EventInfoDAO::EventInfoDAO() : sqliteDAO("eventInfo") {

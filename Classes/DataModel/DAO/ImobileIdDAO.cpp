@@ -11,9 +11,7 @@ const __FieldName ImobileIdDAO::_fieldNames = sqliteDAO::makeFieldNames(
     "id, mediaId, interstitialSpotId, feverInterstitialSpotId, bannerSpotId, nativeSpotId");
 
 ImobileIdDAO* ImobileIdDAO::getInstance() {
-    if (!m_mySingleton)
-        m_mySingleton = new (std::nothrow) ImobileIdDAO();
-    return m_mySingleton;
+    return instanceOf(m_mySingleton, [] { return new (std::nothrow) ImobileIdDAO(); });
 }
 
 ImobileIdDAO::ImobileIdDAO() : sqliteDAO("imobileId") {

@@ -13,9 +13,7 @@ const __FieldName ItemDAO::_fieldNames = sqliteDAO::makeFieldNames(
     "unlock_appId, image, thumbnail, ios_ver, android_ver");
 
 ItemDAO* ItemDAO::getInstance() {
-    if (!m_mySingleton)
-        m_mySingleton = new (std::nothrow) ItemDAO();
-    return m_mySingleton;
+    return instanceOf(m_mySingleton, [] { return new (std::nothrow) ItemDAO(); });
 }
 
 ItemDAO::ItemDAO() : sqliteDAO("item") {

@@ -10,9 +10,7 @@ ItemGradeDAO* ItemGradeDAO::m_mySingleton = nullptr;
 const __FieldName ItemGradeDAO::_fieldNames = sqliteDAO::makeFieldNames("id, type, count, title");
 
 ItemGradeDAO* ItemGradeDAO::getInstance() {
-    if (!m_mySingleton)
-        m_mySingleton = new (std::nothrow) ItemGradeDAO();
-    return m_mySingleton;
+    return instanceOf(m_mySingleton, [] { return new (std::nothrow) ItemGradeDAO(); });
 }
 
 ItemGradeDAO::ItemGradeDAO() : sqliteDAO("itemGrade") {

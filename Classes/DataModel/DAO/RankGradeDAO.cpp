@@ -11,9 +11,7 @@ const __FieldName RankGradeDAO::_fieldNames =
     sqliteDAO::makeFieldNames("id, rank, title, image, light, description");
 
 RankGradeDAO* RankGradeDAO::getInstance() {
-    if (!m_mySingleton)
-        m_mySingleton = new (std::nothrow) RankGradeDAO();
-    return m_mySingleton;
+    return instanceOf(m_mySingleton, [] { return new (std::nothrow) RankGradeDAO(); });
 }
 
 RankGradeDAO::RankGradeDAO() : sqliteDAO("rankGrade") {

@@ -14,9 +14,7 @@ const __FieldName SettingDAO::_fieldNames = sqliteDAO::makeFieldNames(
     "infeed_wait_time, infeed_interval, reviewGrade,");
 
 SettingDAO* SettingDAO::getInstance() {
-    if (!m_mySingleton)
-        m_mySingleton = new (std::nothrow) SettingDAO();
-    return m_mySingleton;
+    return instanceOf(m_mySingleton, [] { return new (std::nothrow) SettingDAO(); });
 }
 
 SettingDAO::SettingDAO() : sqliteDAO("setting") {

@@ -10,6 +10,10 @@
 std::map<std::string, std::unique_ptr<SqliteConnection>> SqliteConnection::_connections;
 bool SqliteConnection::_keepOpen = true;
 
+namespace {
+constexpr int kBusyTimeoutMs = 2000;
+} // namespace
+
 SqliteConnection::Lease::Lease(const std::string& path) : _path(path) {
     _rc = SqliteConnection::acquire(path, &_db);
     if (_rc != SQLITE_OK)
@@ -41,6 +45,9 @@ int SqliteConnection::openKeyed(const std::string& path, sqlite3** out) {
         sqlite3_close_v2(db);
         return rc;
     }
+    // Another program writing the file (the content tools) makes the game wait a moment
+    // rather than fail the operation.
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     const char* passphrase = moravi::settings::kDbPassphrase;
     rc = sqlite3_key(db, passphrase, static_cast<int>(std::strlen(passphrase)));
     if (rc == SQLITE_OK) {

@@ -12,9 +12,7 @@ const __FieldName StageDAO::_fieldNames = sqliteDAO::makeFieldNames(
     "item_Interval_normal, item_Interval_BG, careWordInterval_normal,");
 
 StageDAO* StageDAO::getInstance() {
-    if (!m_mySingleton)
-        m_mySingleton = new (std::nothrow) StageDAO();
-    return m_mySingleton;
+    return instanceOf(m_mySingleton, [] { return new (std::nothrow) StageDAO(); });
 }
 
 StageDAO::StageDAO() : sqliteDAO("stage") {

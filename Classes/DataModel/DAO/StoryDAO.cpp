@@ -14,9 +14,7 @@ const __FieldName StoryDAO::_fieldNames = sqliteDAO::makeFieldNames(
     "ios_ver, android_ver,");
 
 StoryDAO* StoryDAO::getInstance() {
-    if (!m_mySingleton)
-        m_mySingleton = new (std::nothrow) StoryDAO();
-    return m_mySingleton;
+    return instanceOf(m_mySingleton, [] { return new (std::nothrow) StoryDAO(); });
 }
 
 StoryDAO::StoryDAO() : sqliteDAO("story") {

@@ -5,9 +5,7 @@
 StoryTalkDetailDAO* StoryTalkDetailDAO::m_mySingleton = nullptr;
 
 StoryTalkDetailDAO* StoryTalkDetailDAO::getInstance() {
-    if (!m_mySingleton)
-        m_mySingleton = new (std::nothrow) StoryTalkDetailDAO();
-    return m_mySingleton;
+    return instanceOf(m_mySingleton, [] { return new (std::nothrow) StoryTalkDetailDAO(); });
 }
 
 StoryTalkDetailDAO::StoryTalkDetailDAO()

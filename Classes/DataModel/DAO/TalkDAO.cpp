@@ -7,9 +7,7 @@
 TalkDAO* TalkDAO::m_mySingleton = nullptr;
 
 TalkDAO* TalkDAO::getInstance() {
-    if (!m_mySingleton)
-        m_mySingleton = new (std::nothrow) TalkDAO();
-    return m_mySingleton;
+    return instanceOf(m_mySingleton, [] { return new (std::nothrow) TalkDAO(); });
 }
 
 TalkDAO::TalkDAO() : TalkBaseDAO("talk") {}

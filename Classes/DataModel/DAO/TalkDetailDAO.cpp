@@ -5,9 +5,7 @@
 TalkDetailDAO* TalkDetailDAO::m_mySingleton = nullptr;
 
 TalkDetailDAO* TalkDetailDAO::getInstance() {
-    if (!m_mySingleton)
-        m_mySingleton = new (std::nothrow) TalkDetailDAO();
-    return m_mySingleton;
+    return instanceOf(m_mySingleton, [] { return new (std::nothrow) TalkDetailDAO(); });
 }
 
 TalkDetailDAO::TalkDetailDAO() : TalkDetailBaseDAO("talk_detail", "talkDetailId") {}

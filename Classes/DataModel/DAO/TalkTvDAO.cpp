@@ -5,9 +5,7 @@
 TalkTvDAO* TalkTvDAO::m_mySingleton = nullptr;
 
 TalkTvDAO* TalkTvDAO::getInstance() {
-    if (!m_mySingleton)
-        m_mySingleton = new (std::nothrow) TalkTvDAO();
-    return m_mySingleton;
+    return instanceOf(m_mySingleton, [] { return new (std::nothrow) TalkTvDAO(); });
 }
 
 TalkTvDAO::TalkTvDAO() : TalkBaseDAO("talkTv") {}

@@ -5,9 +5,7 @@
 TalkTvDetailDAO* TalkTvDetailDAO::m_mySingleton = nullptr;
 
 TalkTvDetailDAO* TalkTvDetailDAO::getInstance() {
-    if (!m_mySingleton)
-        m_mySingleton = new (std::nothrow) TalkTvDetailDAO();
-    return m_mySingleton;
+    return instanceOf(m_mySingleton, [] { return new (std::nothrow) TalkTvDetailDAO(); });
 }
 
 TalkTvDetailDAO::TalkTvDetailDAO() : TalkDetailBaseDAO("talkTv_detail", "talkDetailId") {}

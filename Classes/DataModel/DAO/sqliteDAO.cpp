@@ -715,6 +715,30 @@ sqliteDAO* sqliteDAO::getInstance(kTable kind) {
     return dao;
 }
 
+namespace {
+
+std::vector<std::function<void()>>& typedInstanceDestroyers() {
+    static std::vector<std::function<void()>> destroyers;
+    return destroyers;
+}
+
+} // namespace
+
+void sqliteDAO::onDestroyInstances(std::function<void()> destroy) {
+    typedInstanceDestroyers().push_back(std::move(destroy));
+}
+
+void sqliteDAO::destroyInstances() {
+    std::vector<std::function<void()>> destroyers;
+    destroyers.swap(typedInstanceDestroyers());
+    for (auto& destroy : destroyers)
+        destroy();
+    for (auto& [kind, dao] : m_mySingleton)
+        delete dao;
+    m_mySingleton.clear();
+    SqliteConnection::closeAll();
+}
+
 __FieldName sqliteDAO::makeFieldNames(const char* literal) {
     __FieldName names;
     if (!literal)

@@ -12,6 +12,7 @@
 #include <engine/Log.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -165,6 +166,10 @@ public:
 
     /// The registry object of a kind, created on first use and kept for the process.
     static sqliteDAO* getInstance(kTable kind);
+    /// Deletes every table object made so far (the registry's and the typed ones) and
+    /// closes the idle connections, so the next getInstance starts over on the writable
+    /// directory in force then. For tests; nothing may hold a table object across it.
+    static void destroyInstances();
     /// Table name of a registry kind ("" for an unknown value).
     static const char* tableNameOf(kTable kind);
     /// Splits a comma-separated literal at every "," and trims each piece; empty pieces
@@ -176,6 +181,20 @@ public:
     static bool isMasterColumnType(const std::string& type);
 
 protected:
+    /// The one object of a typed table class, made by `make` on first use;
+    /// destroyInstances deletes it and clears the slot.
+    template <typename T, typename Make> static T* instanceOf(T*& slot, Make make) {
+        if (!slot) {
+            slot = make();
+            if (slot)
+                onDestroyInstances([&slot] {
+                    delete slot;
+                    slot = nullptr;
+                });
+        }
+        return slot;
+    }
+
     std::string dbPath;
     std::string tableName;
     std::vector<std::string> columnNames;
@@ -188,6 +207,8 @@ private:
     int runWrite(const std::string& sql, const SqlParams& params);
     RowList runRowQuery(const std::string& sql, const SqlParams& params, bool firstOnly,
                         const char* logFormat);
+
+    static void onDestroyInstances(std::function<void()> destroy);
 
     static std::map<kTable, sqliteDAO*> m_mySingleton;
 };

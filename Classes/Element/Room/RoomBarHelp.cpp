@@ -1,6 +1,7 @@
 #include "Element/Room/RoomBarHelp.h"
 
 #include "Data/GameData.h"
+#include "Data/StoryData.h"
 #include "Element/Common/CsbUtil.h"
 #include "Utils/StringUtil.h"
 
@@ -11,18 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-// The title of the story of the chara and stage names the chara's grade.
-// TODO(StoryData): read it through StoryData::getStoryData once that lands on main.
-std::string gradeTitle(int charaId, int stageId) {
-    (void)charaId;
-    (void)stageId;
-    return std::string();
-}
-
-} // namespace
 
 RoomBarHelp* RoomBarHelp::create() {
     return engine::createAutoreleased<RoomBarHelp>();
@@ -89,8 +78,11 @@ void RoomBarHelp::initView(float percent) {
     setBarPercent(percent, false);
     showFanCount();
     const PlayerEntity& player = GameData::getInstance()->player;
+    // The chara's grade is the title of its story for the stage (empty when there is none).
+    StoryEntity story;
+    StoryData::getInstance()->getStoryData(player.charaId, player.stageId, story, false);
     if (gradeName)
-        gradeName->setString(gradeTitle(player.charaId, player.stageId));
+        gradeName->setString(story.title);
     if (level)
         level->setString(std::to_string(player.charaId));
     setRankText("---位");

@@ -61,7 +61,10 @@ SDL_Rect windowRect(const AffineTransform& t, const Rect& local, bool& flipX, bo
 void Canvas::fillRect(const AffineTransform& toWindow, const Rect& local, const Color4B& color) {
     if (!_renderer || color.a == 0 || local.size.width <= 0 || local.size.height <= 0)
         return;
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    // An opaque fill is a plain copy: the same pixels, and the software renderer copies far
+    // faster than it blends.
+    SDL_SetRenderDrawBlendMode(_renderer,
+                               color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     ++_quads;
     if (isAxisAligned(toWindow)) {
         bool fx, fy;

@@ -14,7 +14,9 @@
 #include "TextPainter.h"
 #include "engine/Director.h"
 #include "engine/GLView.h"
+#include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/NativeTextField.h"
 #include "engine/Node.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
@@ -71,6 +73,8 @@ struct Renderer::Impl {
     using TurnedKey =
         std::tuple<const Texture2D*, bool, int, int, int, int, int, int, int, int, uint32_t>;
     std::map<TurnedKey, ScaledEntry> turned;
+    // Round corners (white, alpha coverage) by radius and ring width in window pixels.
+    std::map<std::pair<int, int>, RefPtr<Texture2D>> corners;
 
     /// The copy under `key` once it has been asked for two frames running (made then by
     /// `make`), else null: a look that changes every frame is not worth a copy.
@@ -201,6 +205,12 @@ void Renderer::drawFrame(Director* director) {
     if (!_renderer || !director)
         return;
     drawScene(director->getRunningScene(), director->getOpenGLView());
+    if (_drawsOverlays && NativeTextField::getInstance()->isVisible()) {
+        Canvas canvas(_renderer, getOutputWidth(), getOutputHeight());
+        NativeTextField::getInstance()->draw(*this, canvas,
+                                             designToOutput(director->getOpenGLView()));
+        SDL_RenderSetClipRect(_renderer, nullptr);
+    }
     if (director->isDisplayStats())
         drawStats(director);
 }
@@ -534,6 +544,82 @@ void Renderer::drawText(Canvas& canvas, const DrawState& state, const std::strin
         entry.texture.get(), entry.width, entry.height,
         Rect(0, 0, static_cast<float>(entry.width), static_cast<float>(entry.height)),
         state.toWindow, Rect(0, area.height - h, w, h), tint);
+}
+
+namespace {
+
+// A white disc of `radius` pixels (or a ring `ring` pixels wide) in a square picture of
+// twice the radius, its edge anti-aliased; each quarter is one corner.
+RefPtr<Texture2D> cornerPicture(int radius, int ring) {
+    const int n = radius * 2;
+    std::vector<uint8_t> rgba(static_cast<size_t>(n) * n * 4, 255);
+    const float outer = static_cast<float>(radius);
+    const float inner = ring > 0 ? outer - ring : -1.0f;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float d = std::hypot(x + 0.5f - outer, y + 0.5f - outer);
+            float cover = std::clamp(outer - d + 0.5f, 0.0f, 1.0f);
+            if (inner >= 0)
+                cover -= std::clamp(inner - d + 0.5f, 0.0f, 1.0f);
+            rgba[(static_cast<size_t>(y) * n + x) * 4 + 3] =
+                static_cast<uint8_t>(std::lround(255 * std::clamp(cover, 0.0f, 1.0f)));
+        }
+    RefPtr<Image> image(new Image());
+    image->release();
+    image->initWithRawData(rgba.data(), n, n);
+    RefPtr<Texture2D> texture(new Texture2D());
+    texture->release();
+    texture->initWithImage(image.get());
+    return texture;
+}
+
+} // namespace
+
+void Renderer::drawRoundedRect(Canvas& canvas, const AffineTransform& toWindow, const Rect& local,
+                               float radius, const Color4B& color, float lineWidth) {
+    const float w = local.size.width, h = local.size.height;
+    if (w <= 0 || h <= 0 || color.a == 0)
+        return;
+    const float x = local.getMinX(), y = local.getMinY();
+    const float scale = std::sqrt(std::fabs(toWindow.a * toWindow.d - toWindow.b * toWindow.c));
+    float r = std::clamp(radius, 0.0f, std::min(w, h) / 2);
+    const float line = std::min(lineWidth, std::min(w, h) / 2);
+    // Borders as thick as the corner are drawn square.
+    if (r * scale < 1 || (line > 0 && line >= r))
+        r = 0;
+    if (r > 0) {
+        const int rpx = std::max(1, static_cast<int>(std::lround(r * scale)));
+        const int ringPx = line > 0 ? std::max(1, static_cast<int>(std::lround(line * scale))) : 0;
+        auto key = std::make_pair(rpx, ringPx);
+        auto it = _impl->corners.find(key);
+        if (it == _impl->corners.end()) {
+            if (_impl->corners.size() > 64)
+                _impl->corners.clear();
+            it = _impl->corners.emplace(key, cornerPicture(rpx, ringPx)).first;
+        }
+        Texture2D* corner = it->second.get();
+        const float p = static_cast<float>(rpx);
+        // Source quarters (texture pixels, from the top) onto the four corners.
+        drawImage(canvas, corner, Rect(0, 0, p, p), toWindow, Rect(x, y + h - r, r, r), color);
+        drawImage(canvas, corner, Rect(p, 0, p, p), toWindow, Rect(x + w - r, y + h - r, r, r),
+                  color);
+        drawImage(canvas, corner, Rect(0, p, p, p), toWindow, Rect(x, y, r, r), color);
+        drawImage(canvas, corner, Rect(p, p, p, p), toWindow, Rect(x + w - r, y, r, r), color);
+    }
+    if (line <= 0) {
+        canvas.fillRect(toWindow, Rect(x, y + r, w, h - 2 * r), color);
+        if (r > 0) {
+            canvas.fillRect(toWindow, Rect(x + r, y + h - r, w - 2 * r, r), color);
+            canvas.fillRect(toWindow, Rect(x + r, y, w - 2 * r, r), color);
+        }
+        return;
+    }
+    canvas.fillRect(toWindow, Rect(x + r, y + h - line, w - 2 * r, line), color);
+    canvas.fillRect(toWindow, Rect(x + r, y, w - 2 * r, line), color);
+    // The sides run between the corners (or, square, between the top and bottom edges).
+    const float side = r > 0 ? r : line;
+    canvas.fillRect(toWindow, Rect(x, y + side, line, h - 2 * side), color);
+    canvas.fillRect(toWindow, Rect(x + w - line, y + side, line, h - 2 * side), color);
 }
 
 } // namespace engine

@@ -46,6 +46,8 @@ void captureScreen(const std::function<void(bool, const std::string&)>& afterCap
         }
         OffscreenRenderer offscreen(width, height);
         if (offscreen.isValid()) {
+            // What lies over the game's view (the native text field) is not in its picture.
+            offscreen.getRenderer().setDrawsOverlays(false);
             offscreen.renderFrame(director);
             ok = offscreen.saveToFile(fullPath);
         }

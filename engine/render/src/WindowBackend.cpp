@@ -7,6 +7,7 @@
 #include "engine/Director.h"
 #include "engine/GLView.h"
 #include "engine/Log.h"
+#include "engine/NativeTextField.h"
 #include "engine/Renderer.h"
 
 namespace engine {
@@ -75,6 +76,10 @@ bool WindowBackend::open(const std::string& title, int width, int height) {
         log("render: window %d x %d on the \"%s\" video driver, drawn with the \"%s\" renderer",
             width, height, SDL_GetCurrentVideoDriver(), info.name);
     _impl->drawer.reset(new Renderer(_impl->renderer.get()));
+    // SDL starts with text input on; the game takes keys as keys until the native text
+    // field asks for text (so an input method does not catch them).
+    if (!NativeTextField::getInstance()->isFocused())
+        SDL_StopTextInput();
     _closed = false;
     return true;
 }
@@ -133,6 +138,10 @@ bool WindowBackend::pollEvents(Director* director) {
     auto fx = [&](int x) { return x * frameW / std::max(1, winW); };
     auto fy = [&](int y) { return y * frameH / std::max(1, winH); };
 
+    NativeTextField* field = NativeTextField::getInstance();
+    auto designOf = [&](int x, int y) {
+        return view ? view->windowToDesign(fx(x), fy(y)) : Vec2(fx(x), frameH - fy(y));
+    };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -151,7 +160,20 @@ bool WindowBackend::pollEvents(Director* director) {
                 director->handleTouchCancelled(0, 0, 0);
             }
             break;
+        case SDL_TEXTINPUT:
+            if (field->isFocused())
+                field->insertText(e.text.text);
+            break;
+        case SDL_TEXTEDITING:
+            if (field->isFocused())
+                field->setComposition(e.edit.text, e.edit.start);
+            break;
         case SDL_KEYDOWN:
+            if (field->isFocused()) {
+                // While the field has the keyboard, keys edit it (letters come as text).
+                editField(e.key.keysym.sym, e.key.keysym.mod);
+                break;
+            }
             if (e.key.keysym.sym == SDLK_b && !e.key.repeat) {
                 if (_background)
                     enterForeground(director);
@@ -160,6 +182,14 @@ bool WindowBackend::pollEvents(Director* director) {
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && !_background && !_touching &&
+                field->contains(designOf(e.button.x, e.button.y))) {
+                // A press on the field takes the keyboard; the game under it hears nothing.
+                field->focus();
+                break;
+            }
+            if (e.button.button == SDL_BUTTON_LEFT && field->isFocused())
+                field->blur();
             if (e.button.button == SDL_BUTTON_LEFT && !_background && !_touching) {
                 _touching = true;
                 director->handleTouchBegan(0, fx(e.button.x), fy(e.button.y));
@@ -179,9 +209,63 @@ bool WindowBackend::pollEvents(Director* director) {
             break;
         }
     }
+    if (field->isFocused() && view) {
+        // The input method's candidate window opens next to the field.
+        const Rect& f = field->getFrame();
+        const Vec2 topLeft = view->designToWindow(Vec2(f.getMinX(), f.getMaxY()));
+        const Vec2 bottomRight = view->designToWindow(Vec2(f.getMaxX(), f.getMinY()));
+        const float kx = winW / std::max(1.0f, frameW), ky = winH / std::max(1.0f, frameH);
+        SDL_Rect r{static_cast<int>(topLeft.x * kx), static_cast<int>(topLeft.y * ky),
+                   static_cast<int>((bottomRight.x - topLeft.x) * kx),
+                   static_cast<int>((bottomRight.y - topLeft.y) * ky)};
+        SDL_SetTextInputRect(&r);
+    }
     if (_closed && !_background)
         enterBackground(director);
     return !_closed;
+}
+
+void WindowBackend::editField(int key, int modifiers) {
+    NativeTextField* field = NativeTextField::getInstance();
+    switch (key) {
+    case SDLK_BACKSPACE:
+        field->deleteBackward();
+        break;
+    case SDLK_DELETE:
+        field->deleteForward();
+        break;
+    case SDLK_LEFT:
+        field->moveCaret(-1);
+        break;
+    case SDLK_RIGHT:
+        field->moveCaret(1);
+        break;
+    case SDLK_HOME:
+        field->moveCaretToStart();
+        break;
+    case SDLK_END:
+        field->moveCaretToEnd();
+        break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        // While an input method composes, Return commits (it comes as text instead).
+        if (field->getComposition().empty())
+            field->insertText("\n");
+        break;
+    case SDLK_ESCAPE:
+        field->blur();
+        break;
+    case SDLK_v:
+        if (modifiers & KMOD_CTRL) {
+            if (char* pasted = SDL_GetClipboardText()) {
+                field->insertText(pasted);
+                SDL_free(pasted);
+            }
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 void WindowBackend::present(Director* director) {

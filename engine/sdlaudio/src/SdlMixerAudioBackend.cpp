@@ -1,5 +1,6 @@
 #include "engine/SdlMixerAudioBackend.h"
 
+#include "engine/AudioDecoder.h"
 #include "engine/Log.h"
 
 #include <SDL.h>
@@ -23,7 +24,8 @@ struct SdlMixerAudioBackend::Chunk {
 };
 
 struct SdlMixerAudioBackend::Music {
-    explicit Music(Mix_Music* m) : music(m) {}
+    Music(Mix_Music* m, std::shared_ptr<const std::string> memory)
+        : music(m), wav(std::move(memory)) {}
     ~Music() {
         if (music)
             Mix_FreeMusic(music);
@@ -31,33 +33,11 @@ struct SdlMixerAudioBackend::Music {
     Music(const Music&) = delete;
     Music& operator=(const Music&) = delete;
     Mix_Music* music;
+    // A decoded file the music streams from; it must outlive the music.
+    std::shared_ptr<const std::string> wav;
 };
 
 namespace {
-
-bool fileExists(const std::string& path) {
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw)
-        return false;
-    SDL_RWclose(rw);
-    return true;
-}
-
-// SDL2_mixer cannot decode every format the game ships (AAC in ".m4a" above all). A file
-// it refuses may have a sibling of the same name in a format it reads; that one plays.
-std::vector<std::string> candidates(const std::string& fullPath) {
-    std::vector<std::string> out{fullPath};
-    auto slash = fullPath.rfind('/');
-    auto dot = fullPath.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return out;
-    const std::string stem = fullPath.substr(0, dot);
-    const std::string ext = fullPath.substr(dot);
-    for (const char* alt : {".ogg", ".mp3", ".wav"})
-        if (ext != alt && fileExists(stem + alt))
-            out.push_back(stem + alt);
-    return out;
-}
 
 int mixVolume(float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 128));
@@ -98,6 +78,29 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() {
     }
 }
 
+std::shared_ptr<const std::string> SdlMixerAudioBackend::decode(const std::string& fullPath,
+                                                                bool keep, std::string& error) {
+    for (const auto& kept : _decoded)
+        if (kept.first == fullPath)
+            return kept.second;
+    int rate = 44100, channels = 2;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0 || channels < 1)
+        rate = 44100, channels = 2;
+    AudioDecoder::Pcm pcm;
+    if (!AudioDecoder::decodeFile(fullPath, rate, std::min(channels, 2), pcm, error))
+        return nullptr;
+    auto wav = std::make_shared<const std::string>(AudioDecoder::toWav(pcm));
+    log("SdlMixerAudioBackend: decoded %s (%.1f s)", fullPath.c_str(), pcm.seconds());
+    if (!keep)
+        return wav;
+    // The music played last is kept decoded: a fever theme that comes back plays at once.
+    _decoded.insert(_decoded.begin(), {fullPath, wav});
+    if (_decoded.size() > kDecodedKept)
+        _decoded.pop_back();
+    return wav;
+}
+
 void SdlMixerAudioBackend::playBackgroundMusic(const std::string& path, const std::string& fullPath,
                                                bool loop) {
     if (!_open || fullPath.empty())
@@ -105,23 +108,28 @@ void SdlMixerAudioBackend::playBackgroundMusic(const std::string& path, const st
     Mix_HaltMusic();
     _music.reset();
     Mix_Music* m = nullptr;
+    std::shared_ptr<const std::string> wav;
     std::string error;
-    for (const std::string& candidate : candidates(fullPath)) {
-        m = Mix_LoadMUS(candidate.c_str());
-        if (m) {
-            if (candidate != fullPath)
-                log("SdlMixerAudioBackend: playing %s in place of %s (%s)", candidate.c_str(),
-                    path.c_str(), error.c_str());
-            break;
-        }
-        if (error.empty())
+    if (!AudioDecoder::needsDecoder(fullPath)) {
+        m = Mix_LoadMUS(fullPath.c_str());
+        if (!m)
             error = Mix_GetError();
+    }
+    if (!m) {
+        // What SDL2_mixer does not read is decoded by FFmpeg and streamed from memory.
+        std::string why;
+        wav = decode(fullPath, true, why);
+        if (wav)
+            m = Mix_LoadMUS_RW(SDL_RWFromConstMem(wav->data(), static_cast<int>(wav->size())), 1);
+        if (!m)
+            error = error.empty() ? (wav ? std::string(Mix_GetError()) : why)
+                                  : error + "; " + (wav ? std::string(Mix_GetError()) : why);
     }
     if (!m) {
         logError("SdlMixerAudioBackend: cannot play %s: %s", path.c_str(), error.c_str());
         return;
     }
-    _music = std::make_unique<Music>(m);
+    _music = std::make_unique<Music>(m, std::move(wav));
     Mix_VolumeMusic(mixVolume(_musicVolume));
     if (Mix_PlayMusic(m, loop ? -1 : 1) != 0)
         logError("SdlMixerAudioBackend: cannot play %s: %s", path.c_str(), Mix_GetError());
@@ -158,12 +166,21 @@ SdlMixerAudioBackend::Chunk* SdlMixerAudioBackend::loadChunk(const std::string& 
         return it->second.get();
     Mix_Chunk* c = nullptr;
     std::string error;
-    for (const std::string& candidate : candidates(fullPath)) {
-        c = Mix_LoadWAV(candidate.c_str());
-        if (c)
-            break;
-        if (error.empty())
+    if (!AudioDecoder::needsDecoder(fullPath)) {
+        c = Mix_LoadWAV(fullPath.c_str());
+        if (!c)
             error = Mix_GetError();
+    }
+    if (!c) {
+        // The chunk copies the samples, so the decoded file is not kept.
+        std::string why;
+        if (auto wav = decode(fullPath, false, why)) {
+            c = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav->data(), static_cast<int>(wav->size())), 1);
+            if (!c)
+                why = Mix_GetError();
+        }
+        if (!c)
+            error = error.empty() ? why : error + "; " + why;
     }
     if (!c) {
         logError("SdlMixerAudioBackend: cannot load %s: %s", fullPath.c_str(), error.c_str());

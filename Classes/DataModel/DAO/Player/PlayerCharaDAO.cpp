@@ -10,9 +10,7 @@
 PlayerCharaDAO* PlayerCharaDAO::m_mySingleton = nullptr;
 
 PlayerCharaDAO* PlayerCharaDAO::getInstance() {
-    if (!m_mySingleton)
-        m_mySingleton = new (std::nothrow) PlayerCharaDAO();
-    return m_mySingleton;
+    return instanceOf(m_mySingleton, [] { return new (std::nothrow) PlayerCharaDAO(); });
 }
 
 const __FieldName PlayerCharaDAO::_fieldNames =

@@ -40,9 +40,7 @@ std::string valueOf(const sqliteDAO::Row& row, const char* column) {
 } // namespace
 
 PlayerDAO* PlayerDAO::getInstance() {
-    if (!m_mySingleton)
-        m_mySingleton = new (std::nothrow) PlayerDAO();
-    return m_mySingleton;
+    return instanceOf(m_mySingleton, [] { return new (std::nothrow) PlayerDAO(); });
 }
 
 const __FieldName PlayerDAO::_fieldNames = sqliteDAO::makeFieldNames(

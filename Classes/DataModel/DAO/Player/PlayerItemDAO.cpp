@@ -5,9 +5,7 @@
 PlayerItemDAO* PlayerItemDAO::m_mySingleton = nullptr;
 
 PlayerItemDAO* PlayerItemDAO::getInstance() {
-    if (!m_mySingleton)
-        m_mySingleton = new (std::nothrow) PlayerItemDAO();
-    return m_mySingleton;
+    return instanceOf(m_mySingleton, [] { return new (std::nothrow) PlayerItemDAO(); });
 }
 
 const __FieldName PlayerItemDAO::_fieldNames = sqliteDAO::makeFieldNames("itemId, count");

@@ -20,9 +20,7 @@ bool flag(const sqliteDAO::Row& row, const char* column) {
 } // namespace
 
 PlayerSettingDAO* PlayerSettingDAO::getInstance() {
-    if (!m_mySingleton)
-        m_mySingleton = new (std::nothrow) PlayerSettingDAO();
-    return m_mySingleton;
+    return instanceOf(m_mySingleton, [] { return new (std::nothrow) PlayerSettingDAO(); });
 }
 
 const __FieldName PlayerSettingDAO::_fieldNames =

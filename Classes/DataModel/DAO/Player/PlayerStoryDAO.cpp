@@ -19,9 +19,7 @@ std::string get(const sqliteDAO::Row& row, const char* column) {
 } // namespace
 
 PlayerStoryDAO* PlayerStoryDAO::getInstance() {
-    if (!m_mySingleton)
-        m_mySingleton = new (std::nothrow) PlayerStoryDAO();
-    return m_mySingleton;
+    return instanceOf(m_mySingleton, [] { return new (std::nothrow) PlayerStoryDAO(); });
 }
 
 const __FieldName PlayerStoryDAO::_fieldNames = sqliteDAO::makeFieldNames(

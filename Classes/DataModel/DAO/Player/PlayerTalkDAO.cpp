@@ -7,9 +7,7 @@
 PlayerTalkDAO* PlayerTalkDAO::m_mySingleton = nullptr;
 
 PlayerTalkDAO* PlayerTalkDAO::getInstance() {
-    if (!m_mySingleton)
-        m_mySingleton = new (std::nothrow) PlayerTalkDAO();
-    return m_mySingleton;
+    return instanceOf(m_mySingleton, [] { return new (std::nothrow) PlayerTalkDAO(); });
 }
 
 const __FieldName PlayerTalkDAO::_fieldNames = sqliteDAO::makeFieldNames("id, count");

@@ -8,7 +8,8 @@
 // multiplies down the tree; colour tints the node itself. Containers that clip (list, page
 // and scroll views, clipping panels) narrow drawing to their bounds in window pixels.
 //
-// Nodes are drawn by kind; other node kinds can be taught with addNodeDrawer.
+// Nodes are drawn by kind; other node kinds can be taught with addNodeDrawer. After the
+// scene, drawFrame draws the native text field when it is shown (setDrawsOverlays).
 #include <functional>
 #include <memory>
 #include <string>
@@ -49,6 +50,9 @@ public:
     /// Draws one scene (a transition draws its current side and the fade).
     void drawScene(Scene* scene, const GLView* view);
     void setClearColor(const Color4B& color) { _clearColor = color; }
+    /// Whether drawFrame draws what lies over the game's view (the native text field) after
+    /// the scene; on by default, off for screen captures.
+    void setDrawsOverlays(bool draws) { _drawsOverlays = draws; }
 
     /// Design points (y up) to output pixels for a view (null: fit the design width).
     AffineTransform designToOutput(const GLView* view) const;
@@ -74,6 +78,12 @@ public:
                    const AffineTransform& toWindow, const Rect& local, const Color4B& modulate,
                    bool rotated = false, bool greyed = false);
 
+    /// Fills `local` (node space) with its corners rounded by `radius` (node units), or,
+    /// with `lineWidth` above 0, draws its edge that wide just inside it. Corners are
+    /// anti-aliased pictures made once per size; a radius of nothing draws a plain box.
+    void drawRoundedRect(Canvas& canvas, const AffineTransform& toWindow, const Rect& local,
+                         float radius, const Color4B& color, float lineWidth = 0);
+
     /// Quads drawn in the last frame.
     unsigned getLastQuadCount() const { return _lastQuads; }
 
@@ -93,6 +103,7 @@ private:
     SDL_Renderer* _renderer;
     Color4B _clearColor{0, 0, 0, 255};
     unsigned _lastQuads = 0;
+    bool _drawsOverlays = true;
 };
 
 } // namespace engine

@@ -10,6 +10,9 @@
 //   device clock is moved on by the time spent away, as a phone's clock would have.
 // - Closing the window sends the app to the background (when it is not already there)
 //   and ends run() cleanly.
+// - The native text field, while shown, takes presses on it and, while it has the
+//   keyboard, the typed text, the input method's composition and the editing keys (so B
+//   types a letter then); see NativeTextField.
 // - Frames are paced at the director's animation interval and advance by real time.
 #include <functional>
 #include <memory>
@@ -65,6 +68,8 @@ public:
 private:
     struct Impl;
     void present(Director* director);
+    /// An editing key (SDL key code and modifiers) for the native text field.
+    void editField(int key, int modifiers);
     std::unique_ptr<Impl> _impl;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     Hooks _hooks;

@@ -5,15 +5,18 @@
 // once and plays nothing, and every call still works. With SDL_AUDIODRIVER=dummy it opens
 // a device that discards the sound. Effects are loaded once per file and kept until
 // unloaded or the backend dies; music is streamed. Pitch is not supported by SDL2_mixer
-// and is ignored. A file in a format SDL2_mixer cannot decode (AAC ".m4a") is replaced by a
-// sibling of the same name ending in ".ogg", ".mp3" or ".wav" when there is one. Main
-// thread only.
+// and is ignored. Files SDL2_mixer cannot decode (AAC in ".m4a") are decoded to PCM by
+// FFmpeg (AudioDecoder) when they are loaded and handed to the mixer from memory; the
+// music played last stays decoded, so playing it again costs no decoding. Main thread
+// only.
 #include "engine/AudioBackend.h"
 
 #include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -51,12 +54,19 @@ private:
     struct Chunk;
     struct Music;
     Chunk* loadChunk(const std::string& fullPath);
+    /// The file decoded by FFmpeg as a WAV file in memory at the device's rate, or null
+    /// with the reason. `keep` keeps it among the last kDecodedKept files decoded.
+    std::shared_ptr<const std::string> decode(const std::string& fullPath, bool keep,
+                                              std::string& error);
+    static constexpr size_t kDecodedKept = 2;
     int channelOf(unsigned id) const;
 
     bool _open = false;
     bool _subsystemStarted = false;
     std::unordered_map<std::string, std::unique_ptr<Chunk>> _chunks; // by full path
     std::unique_ptr<Music> _music;
+    std::vector<std::pair<std::string, std::shared_ptr<const std::string>>>
+        _decoded;                        // newest first
     std::map<int, unsigned> _channelIds; // channel -> id of the effect started on it
     std::map<int, float> _channelGains;  // channel -> the effect's own gain
     float _musicVolume = 1;

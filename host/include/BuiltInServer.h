@@ -1,0 +1,61 @@
+#pragma once
+// The development server the program runs in-process: the build's packed master data
+// under "/prd/", the time under "/api/time" (the device clock's, so a scenario that moves
+// the clock moves the server with it), the wall page. A scenario can take it down and up
+// again, make the next download of a kind fail to unpack, or offer a higher version of a
+// kind; it remembers every archive path it was asked for.
+#include <array>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace moravi::server {
+class DevServer;
+}
+
+class BuiltInServer final {
+public:
+    BuiltInServer();
+    ~BuiltInServer();
+    BuiltInServer(const BuiltInServer&) = delete;
+    BuiltInServer& operator=(const BuiltInServer&) = delete;
+
+    /// Serves `root` on 127.0.0.1:port; a taken port (or 0) gives a free one. False with
+    /// the reason when nothing can be bound.
+    bool start(const std::string& root, int port, std::string& error);
+    void stop();
+    /// "http://127.0.0.1:PORT".
+    std::string baseAddress() const;
+    int port() const { return _port; }
+
+    /// Stops answering (connections are refused), or answers again on the same port.
+    bool setDown(bool down, std::string& error);
+    bool isDown() const { return _down; }
+    /// The next download of the kind (kMasterType order) gets bytes that are not a zip.
+    void corruptNext(int kind);
+    /// The served base master offers `version` of the kind (1..5) from now on.
+    bool setVersion(int kind, long long version, std::string& error);
+
+    /// The "/prd/" paths asked for, in order.
+    std::vector<std::string> getDownloads() const;
+
+    /// The archive file names, in kMasterType order.
+    static const char* const kArchiveNames[6];
+    /// What a corrupted download answers.
+    static constexpr const char* kCorruptBody = "this is not a zip archive";
+
+private:
+    bool startOn(int port, std::string& error);
+    bool answer(const std::string& name, int& status, std::string& body);
+
+    std::unique_ptr<moravi::server::DevServer> _server;
+    std::string _root;
+    int _port = 0;
+    bool _down = false;
+
+    mutable std::mutex _mutex; // guards the state below, read on the server's threads
+    std::vector<std::string> _downloads;
+    std::array<bool, 6> _corrupt{};
+    std::string _baseOverride; // the base master archive with raised versions, or empty
+};

@@ -1,0 +1,211 @@
+#include "BuiltInServer.h"
+
+#include "DevServer.h"
+#include "MasterArchive.h"
+
+#include <engine/Clock.h>
+#include <engine/FileUtils.h>
+#include <engine/Json.h>
+#include <engine/Log.h>
+#include <moravi/BuildSettings.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+const char* const BuiltInServer::kArchiveNames[6] = {
+    "master.json.encrypted.zip", "app.json.encrypted.zip",  "setting.json.encrypted.zip",
+    "word.json.encrypted.zip",   "talk.json.encrypted.zip", "story.json.encrypted.zip",
+};
+
+namespace {
+
+// Names of the kinds in the base master's "subMaster" table.
+const char* const kSubMasterNames[6] = {"", "install_app", "setting", "word", "talk", "story"};
+
+using moravi::master::MasterArchive;
+
+// The document of an archive held in memory.
+bool documentOf(const std::string& archive, std::string& document, std::string& error) {
+    std::string entry;
+    if (!MasterArchive::readFirstEntry(archive, entry, error))
+        return false;
+    document = MasterArchive::scramble(entry, moravi::settings::kScrambleByte);
+    return true;
+}
+
+// Sets the version of one kind in a base master document.
+bool raiseVersion(engine::JsonValue& doc, const std::string& kindName, long long version,
+                  std::string& error) {
+    if (!doc.is<engine::JsonObject>() || !doc.get("gameMaster").is<engine::JsonObject>()) {
+        error = "the base master has no gameMaster object";
+        return false;
+    }
+    engine::JsonValue& table =
+        doc.get<engine::JsonObject>()["gameMaster"].get<engine::JsonObject>()["subMaster"];
+    if (!table.is<engine::JsonArray>() || table.get<engine::JsonArray>().size() < 2) {
+        error = "the base master has no subMaster table";
+        return false;
+    }
+    engine::JsonArray& rows = table.get<engine::JsonArray>();
+    std::string nameKey, versionKey;
+    if (rows[0].is<engine::JsonObject>()) {
+        for (const auto& [key, value] : rows[0].get<engine::JsonObject>()) {
+            if (value.is<std::string>() && value.get<std::string>() == "name")
+                nameKey = key;
+            if (value.is<std::string>() && value.get<std::string>() == "masterVer")
+                versionKey = key;
+        }
+    }
+    if (nameKey.empty() || versionKey.empty()) {
+        error = "the subMaster table has no name or masterVer column";
+        return false;
+    }
+    for (size_t i = 2; i < rows.size(); ++i) {
+        if (!rows[i].is<engine::JsonObject>())
+            continue;
+        engine::JsonObject& row = rows[i].get<engine::JsonObject>();
+        std::string name;
+        if (!engine::Json::getString(row[nameKey], name) || name != kindName)
+            continue;
+        if (row[versionKey].is<std::string>())
+            row[versionKey] = engine::JsonValue(std::to_string(version));
+        else
+            row[versionKey] = engine::JsonValue(static_cast<int64_t>(version));
+        return true;
+    }
+    error = "the subMaster table has no row for " + kindName;
+    return false;
+}
+
+} // namespace
+
+BuiltInServer::BuiltInServer() = default;
+
+BuiltInServer::~BuiltInServer() {
+    stop();
+}
+
+bool BuiltInServer::startOn(int port, std::string& error) {
+    auto server = std::make_unique<moravi::server::DevServer>(
+        moravi::server::DevServer::Options{_root, "127.0.0.1", port});
+    server->setTimeSource([] { return engine::Clock::getInstance()->getEpochTime(); });
+    server->setArchiveHook([this](const std::string& name, int& status, std::string& body) {
+        return answer(name, status, body);
+    });
+    if (!server->start(&error))
+        return false;
+    _port = server->port();
+    _server = std::move(server);
+    return true;
+}
+
+bool BuiltInServer::start(const std::string& root, int port, std::string& error) {
+    _root = root;
+    if (port != 0 && startOn(port, error))
+        return true;
+    if (port != 0)
+        engine::log("moravi: port %d is taken (%s), taking a free one", port, error.c_str());
+    error.clear();
+    return startOn(0, error);
+}
+
+void BuiltInServer::stop() {
+    if (_server)
+        _server->stop();
+    _server.reset();
+}
+
+std::string BuiltInServer::baseAddress() const {
+    return "http://127.0.0.1:" + std::to_string(_port);
+}
+
+bool BuiltInServer::setDown(bool down, std::string& error) {
+    if (down == _down)
+        return true;
+    if (down) {
+        stop();
+        _down = true;
+        engine::log("moravi: the built-in server is down");
+        return true;
+    }
+    if (!startOn(_port, error)) {
+        error = "the built-in server cannot listen on its port again: " + error;
+        return false;
+    }
+    _down = false;
+    engine::log("moravi: the built-in server is up again");
+    return true;
+}
+
+void BuiltInServer::corruptNext(int kind) {
+    if (kind < 0 || kind >= 6)
+        return;
+    std::lock_guard<std::mutex> lock(_mutex);
+    _corrupt[static_cast<size_t>(kind)] = true;
+}
+
+bool BuiltInServer::setVersion(int kind, long long version, std::string& error) {
+    if (kind < 1 || kind >= 6) {
+        error = "the base master has no version of its own";
+        return false;
+    }
+    std::string archive;
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        archive = _baseOverride;
+    }
+    if (archive.empty() &&
+        !engine::FileUtils::getInstance()->getContents(_root + "/" + kArchiveNames[0], archive)) {
+        error = "cannot read " + _root + "/" + kArchiveNames[0];
+        return false;
+    }
+    std::string document;
+    engine::JsonValue doc;
+    if (!documentOf(archive, document, error) ||
+        !engine::Json::parse(document, doc, &error, "base master") ||
+        !raiseVersion(doc, kSubMasterNames[kind], version, error))
+        return false;
+    // libzip writes archives to files only: one beside the others' temporary files.
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("moravi-base-" + std::to_string(::getpid()) + ".zip"))
+                           .string();
+    const std::string text = engine::Json::serialize(doc);
+    std::string packed;
+    const bool ok = MasterArchive::writeZip(
+                        path, "master.json",
+                        MasterArchive::scramble(text, moravi::settings::kScrambleByte), error) &&
+                    engine::FileUtils::getInstance()->getContents(path, packed);
+    std::remove(path.c_str());
+    if (!ok)
+        return false;
+    std::lock_guard<std::mutex> lock(_mutex);
+    _baseOverride = std::move(packed);
+    return true;
+}
+
+bool BuiltInServer::answer(const std::string& name, int& status, std::string& body) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _downloads.push_back("/prd/" + name);
+    for (size_t k = 0; k < 6; ++k) {
+        if (name != kArchiveNames[k])
+            continue;
+        if (_corrupt[k]) {
+            _corrupt[k] = false;
+            status = 200;
+            body = kCorruptBody;
+            return true;
+        }
+        if (k == 0 && !_baseOverride.empty()) {
+            status = 200;
+            body = _baseOverride;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> BuiltInServer::getDownloads() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _downloads;
+}

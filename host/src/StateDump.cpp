@@ -1,0 +1,235 @@
+#include "StateDump.h"
+
+#include "BuiltInServer.h"
+#include "DesktopActivity.h"
+#include "MessageBoxDialog.h"
+#include "SceneQuery.h"
+
+#include "Data/GameData.h"
+#include "Data/MainSceneItemData.h"
+#include "DataModel/DAO/Player/PlayerDAO.h"
+#include "DataModel/DAO/Player/PlayerSettingDAO.h"
+#include "ScenarioScript.h"
+#include "Scene/SceneFactory.h"
+#include "Scene/SceneVane.h"
+
+#include <engine/Clock.h>
+#include <engine/Scene.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+using engine::JsonArray;
+using engine::JsonObject;
+using engine::JsonValue;
+
+std::string text(long long v) {
+    return std::to_string(v);
+}
+
+sqliteDAO::Row playerRow(const PlayerEntity& e) {
+    return {
+        {"id", text(e.id)},
+        {"charaId", text(e.charaId)},
+        {"nextCharaId", text(e.nextCharaId)},
+        {"stageId", text(e.stageId)},
+        {"nextAddItemTime", text(e.nextAddItemTime)},
+        {"carePoint", text(e.carePoint)},
+        {"totalCarePoint", text(e.totalCarePoint)},
+        {"lastRank", text(e.lastRank)},
+        {"talkCount", text(e.talkCount)},
+        {"tvCount", text(e.tvCount)},
+        {"careCount", text(e.careCount)},
+        {"totalCareCount", text(e.totalCareCount)},
+        {"app_ver", e.app_ver},
+        {"old_app_ver", e.old_app_ver},
+        {"firstPlayedAt", text(e.firstPlayedAt)},
+        {"lastPlayedAt", text(e.lastPlayedAt)},
+        {"tutorialPhase", text(e.tutorialPhase)},
+        {"foxFlg", text(e.foxFlg)},
+        {"talkRecoverAt", text(e.talkRecoverAt)},
+        {"tvRecoverAt", text(e.tvRecoverAt)},
+        {"lastAdDisplayedAt", text(e.lastAdDisplayedAt)},
+        {"isDailyShared", text(e.isDailyShared)},
+        {"dailyShareRecoverAt", text(e.dailyShareRecoverAt)},
+        {"eventFeverVer", text(e.eventFeverVer)},
+        {"isReview", text(e.isReview)},
+        {"notReview", text(e.notReview)},
+        {"mainSceneItems", MainSceneItemData::getInstance()->serializeMainSceneItemList()},
+    };
+}
+
+sqliteDAO::Row settingRow(const PlayerSettingEntity& e) {
+    return {
+        {"id", text(e.id)},
+        {"bgm", text(e.bgm)},
+        {"se", text(e.se)},
+        {"voice", text(e.voice)},
+        {"noticeTalkCout", text(e.noticeTalkCout)},
+        {"noticeTvCount", text(e.noticeTvCount)},
+    };
+}
+
+// A row as the table declares it: text columns as strings, the others as numbers.
+JsonValue rowJson(const sqliteDAO::Row& row, const sqliteDAO& table) {
+    JsonObject o;
+    const auto& names = table.getColumnNames();
+    const auto& types = table.getColumnTypes();
+    for (const auto& [column, value] : row) {
+        auto at = std::find(names.begin(), names.end(), column);
+        const size_t i = static_cast<size_t>(at - names.begin());
+        const bool isText = at != names.end() && i < types.size() && types[i].rfind("TEXT", 0) == 0;
+        if (isText)
+            o[column] = JsonValue(value);
+        else
+            o[column] = JsonValue(static_cast<int64_t>(std::strtoll(value.c_str(), nullptr, 10)));
+    }
+    return JsonValue(o);
+}
+
+JsonValue strings(const std::vector<std::string>& list) {
+    JsonArray a;
+    for (const auto& s : list)
+        a.push_back(JsonValue(s));
+    return JsonValue(a);
+}
+
+} // namespace
+
+JsonValue StateDump::build(const Sources& sources) {
+    GameData* game = GameData::getInstance();
+    JsonObject o;
+    o["scene"] = JsonValue(SceneQuery::currentSceneName());
+    o["requestedScene"] =
+        JsonValue(std::string(SceneFactory::nameOf(SceneFactory::lastRequested())));
+    o["player"] = rowJson(playerRow(game->player), *PlayerDAO::getInstance());
+    o["playerSetting"] = rowJson(settingRow(game->playerSetting), *PlayerSettingDAO::getInstance());
+    // Through the game's own getters, which apply a recovery that is due as the screens
+    // that show the counts do.
+    const bool ready = game->getReady();
+    o["talkRemain"] = JsonValue(static_cast<int64_t>(ready ? game->getTalkRemainCount() : 0));
+    o["tvRemain"] = JsonValue(static_cast<int64_t>(ready ? game->getTvRemainCount() : 0));
+    o["gaugePercent"] = engine::Json::number(game->getCarePointGuagePercent());
+    o["isFever"] = JsonValue(game->isFever);
+    o["feverRequest"] = JsonValue(static_cast<int64_t>(game->feverRequest));
+    o["tutorialPhase"] = JsonValue(static_cast<int64_t>(game->getTutorialPhase()));
+
+    JsonArray items;
+    for (const auto& item : MainSceneItemData::getInstance()->getMainSceneItemList()) {
+        JsonObject i;
+        i["itemId"] = JsonValue(static_cast<int64_t>(item.itemId));
+        i["tag"] = JsonValue(static_cast<int64_t>(item.tag));
+        i["x"] = engine::Json::number(item.x);
+        i["y"] = engine::Json::number(item.y);
+        items.push_back(JsonValue(i));
+    }
+    o["roomItems"] = JsonValue(items);
+    JsonArray queue;
+    for (const auto& item : game->listenerQueue)
+        queue.push_back(JsonValue(static_cast<int64_t>(item.itemId)));
+    o["listenerQueue"] = JsonValue(queue);
+
+    o["popups"] = strings(SceneQuery::popupNames(SceneQuery::searchedScene()));
+    o["messages"] =
+        strings(sources.messages ? sources.messages->getMessages() : std::vector<std::string>());
+    JsonArray notices;
+    if (sources.activity) {
+        const int64_t now = engine::Clock::getInstance()->getEpochSeconds();
+        for (const auto& n : sources.activity->getNotifications()) {
+            JsonObject i;
+            i["id"] = JsonValue(static_cast<int64_t>(n.id));
+            i["seconds"] = JsonValue(static_cast<int64_t>(n.due - now));
+            i["text"] = JsonValue(n.text);
+            notices.push_back(JsonValue(i));
+        }
+    }
+    o["notifications"] = JsonValue(notices);
+    JsonObject versions;
+    for (int k = 0; k < kMasterTypeCount; ++k)
+        versions[ScenarioScript::kKindNames[k]] =
+            JsonValue(static_cast<int64_t>(game->getUserMasterVer(kMasterType(k))));
+    o["masterVersions"] = JsonValue(versions);
+    o["downloads"] =
+        strings(sources.server ? sources.server->getDownloads() : std::vector<std::string>());
+    return JsonValue(o);
+}
+
+bool StateDump::lookup(const JsonValue& root, const std::string& path, JsonValue& out) {
+    const JsonValue* at = &root;
+    JsonValue length;
+    size_t i = 0;
+    while (i < path.size()) {
+        if (path[i] == '.') {
+            ++i;
+            continue;
+        }
+        if (path[i] == '[') {
+            const size_t close = path.find(']', i);
+            if (close == std::string::npos || !at->is<JsonArray>())
+                return false;
+            const JsonArray& a = at->get<JsonArray>();
+            long long index = std::strtoll(path.substr(i + 1, close - i - 1).c_str(), nullptr, 10);
+            if (index < 0)
+                index += static_cast<long long>(a.size());
+            if (index < 0 || index >= static_cast<long long>(a.size()))
+                return false;
+            at = &a[static_cast<size_t>(index)];
+            i = close + 1;
+            continue;
+        }
+        size_t end = path.find_first_of(".[", i);
+        const std::string name = path.substr(i, end == std::string::npos ? end : end - i);
+        i = end == std::string::npos ? path.size() : end;
+        if (at->is<JsonObject>()) {
+            const JsonValue* member = engine::Json::member(*at, name);
+            if (!member)
+                return false;
+            at = member;
+        } else if (name == "length" && (at->is<JsonArray>() || at->is<std::string>())) {
+            const size_t n =
+                at->is<JsonArray>() ? at->get<JsonArray>().size() : at->get<std::string>().size();
+            length = JsonValue(static_cast<int64_t>(n));
+            at = &length;
+        } else {
+            return false;
+        }
+    }
+    out = *at;
+    return true;
+}
+
+bool StateDump::setColumn(const std::string& path, const std::string& value, std::string& error) {
+    GameData* game = GameData::getInstance();
+    const size_t dot = path.find('.');
+    const std::string table = path.substr(0, dot);
+    const std::string column = dot == std::string::npos ? std::string() : path.substr(dot + 1);
+    if (table == "player") {
+        sqliteDAO::Row row = playerRow(game->player);
+        if (!row.count(column) || column == "id") {
+            error = "the player row has no column " + column + " that can be set";
+            return false;
+        }
+        row[column] = value;
+        if (column == "mainSceneItems")
+            MainSceneItemData::getInstance()->parseMainSceneItemList(value);
+        game->setPlayerInfo(PlayerDAO::convertToEntity(row));
+        game->updatePlayerInfo();
+        if (column != "mainSceneItems")
+            PlayerDAO::getInstance()->updateData(column, value);
+        return true;
+    }
+    if (table == "playerSetting") {
+        sqliteDAO::Row row = settingRow(game->playerSetting);
+        if (!row.count(column) || column == "id") {
+            error = "the playerSetting row has no column " + column + " that can be set";
+            return false;
+        }
+        row[column] = value;
+        game->setPlayerSettingInfo(PlayerSettingDAO::convertToEntity(row));
+        return true;
+    }
+    error = "only player and playerSetting columns can be set";
+    return false;
+}

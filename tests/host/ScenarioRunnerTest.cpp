@@ -1,0 +1,227 @@
+// The scenario runner against a scene built here: taps on nodes by name and path, room
+// items swiped away one by one, expectations on the dump, and the limit of while-scene.
+#include "ScenarioRunner.h"
+#include "ScenarioScript.h"
+#include "SceneQuery.h"
+
+#include "Element/Common/Popup.h"
+#include "Scene/SceneVane.h"
+
+#include "HeadlessFixture.h"
+
+#include <engine/Button.h>
+#include <engine/Layout.h>
+#include <engine/Widget.h>
+
+#include <new>
+
+namespace {
+
+using engine::Size;
+using engine::Vec2;
+using engine::ui::Button;
+using engine::ui::Widget;
+
+Button* button(engine::Node* parent, const std::string& name, const Vec2& at, int* clicks) {
+    Button* b = Button::create();
+    b->setName(name);
+    b->setContentSize(Size(100, 60));
+    b->setPosition(at);
+    b->addClickEventListener([clicks](engine::Ref*) { ++*clicks; });
+    parent->addChild(b);
+    return b;
+}
+
+// A room item as the room builds one: a node named garbage_N whose "collision" widget
+// takes the swipe and stops taking touches once it has been thrown.
+struct RoomItem {
+    engine::Node* node = nullptr;
+    Widget* collision = nullptr;
+    Vec2 began;
+    bool thrown = false;
+};
+
+void addItem(engine::Node* parent, RoomItem& item, const std::string& name, const Vec2& at) {
+    item.node = engine::Node::create();
+    item.node->setName(name);
+    item.node->setPosition(at);
+    item.collision = Widget::create();
+    item.collision->setName("collision");
+    item.collision->setContentSize(Size(120, 120));
+    item.collision->setTouchEnabled(true);
+    item.collision->addTouchEventListener([&item](engine::Ref*, Widget::kTouchEventType type) {
+        if (type == Widget::kTouchEventType::kBegan)
+            item.began = item.collision->getTouchBeganPosition();
+        if (type != Widget::kTouchEventType::kMoved)
+            return;
+        const Vec2 d = item.collision->getTouchMovePosition() - item.began;
+        if (d.y > 0 && d.x * d.x + d.y * d.y >= 1000) {
+            item.thrown = true;
+            item.collision->setTouchEnabled(false);
+        }
+    });
+    item.node->addChild(item.collision);
+    parent->addChild(item.node);
+}
+
+class BootLikeScene final : public SceneVane {
+public:
+    static BootLikeScene* create() {
+        auto* s = new (std::nothrow) BootLikeScene();
+        if (s && s->engine::Scene::init()) {
+            s->autorelease();
+            return s;
+        }
+        delete s;
+        return nullptr;
+    }
+    void onMoveScene(long) override {}
+    void rankingInfoCB(int, const std::string&) override {}
+
+private:
+    BootLikeScene() : SceneVane(kLogo) {}
+};
+
+class ScenarioRunnerTest : public testing_support::HeadlessFixture {
+protected:
+    bool play(const std::string& text, std::string& failure) {
+        ScenarioScript script;
+        std::string error;
+        if (!script.parse(text, "s.txt", error)) {
+            failure = error;
+            return false;
+        }
+        ScenarioRunner runner(ScenarioRunner::Context{});
+        return runner.run(script, failure);
+    }
+    void expectPlays(const std::string& text) {
+        std::string failure;
+        EXPECT_TRUE(play(text, failure)) << failure;
+    }
+};
+
+TEST_F(ScenarioRunnerTest, TapNodeFindsVisibleTouchableNodesByNameAndPath) {
+    int a = 0, hidden = 0, outer = 0, b = 0, c = 0;
+    button(scene(), "btn_a", Vec2(100, 300), &a);
+    button(scene(), "btn_hidden", Vec2(300, 300), &hidden)->setVisible(false);
+    Button* box = button(scene(), "outer", Vec2(500, 300), &outer);
+    engine::Node* label = engine::Node::create();
+    label->setName("label");
+    label->setContentSize(Size(40, 20));
+    label->setPosition(30, 20);
+    box->addChild(label);
+    Widget* inert = Widget::create();
+    inert->setName("inert");
+    inert->setContentSize(Size(100, 100));
+    scene()->addChild(inert);
+    auto* panel = engine::ui::Layout::create();
+    panel->setName("panel");
+    panel->setContentSize(Size(400, 200));
+    panel->setPosition(100, 800);
+    scene()->addChild(panel);
+    button(panel, "btn_b", Vec2(50, 50), &b);
+    // A second node of the same name, hidden: the visible one is taken.
+    button(scene(), "btn_c", Vec2(700, 1300), &c)->setVisible(false);
+    button(scene(), "btn_c", Vec2(700, 1500), &c);
+
+    expectPlays("tap-node btn_a\n"
+                "tap-node label\n"
+                "tap-node //panel/btn_b\n"
+                "tap-node panel/btn_b\n"
+                "tap-node btn_c\n"
+                "wait 1\n"
+                "tap-node? btn_hidden\n"
+                "tap-node? inert\n"
+                "tap-node? nothing\n");
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(outer, 1); // through its touchable ancestor
+    EXPECT_EQ(b, 2);
+    EXPECT_EQ(c, 1);
+    EXPECT_EQ(hidden, 0);
+
+    struct Case {
+        const char* line;
+        const char* why;
+    } refused[] = {
+        {"tap-node btn_hidden", "s.txt:1: tap-node btn_hidden: no visible node \"btn_hidden\""},
+        {"tap-node inert", "no visible node \"inert\" takes touches"},
+        {"tap-node //nowhere/btn_b", "no visible node"},
+        {"tap-node btn_b/panel", "no visible node"},
+    };
+    for (const auto& r : refused) {
+        std::string failure;
+        EXPECT_FALSE(play(std::string(r.line) + "\n", failure)) << r.line;
+        EXPECT_NE(failure.find(r.why), std::string::npos) << failure;
+    }
+}
+
+TEST_F(ScenarioRunnerTest, SwipeItemThrowsEachRoomItemThatStillTakesTouches) {
+    RoomItem thrown, first, second;
+    addItem(scene(), thrown, "garbage_1", Vec2(100, 400));
+    thrown.collision->setTouchEnabled(false); // already on its way to the dust box
+    addItem(scene(), first, "garbage_2", Vec2(400, 400));
+    addItem(scene(), second, "garbage_13", Vec2(700, 400));
+    // Not a room item, whatever it takes.
+    RoomItem other;
+    addItem(scene(), other, "garbage_x", Vec2(400, 900));
+
+    expectPlays("swipe-item\n");
+    EXPECT_TRUE(first.thrown);
+    EXPECT_FALSE(second.thrown);
+    expectPlays("swipe-item\nswipe-item?\n");
+    EXPECT_TRUE(second.thrown);
+    EXPECT_FALSE(other.thrown);
+    std::string failure;
+    EXPECT_FALSE(play("wait 0.5\nswipe-item\n", failure));
+    EXPECT_NE(failure.find("s.txt:2: swipe-item: no room item takes touches"), std::string::npos)
+        << failure;
+}
+
+TEST_F(ScenarioRunnerTest, ExpectationsReadTheDumpAndNameTheActualValue) {
+    Popup* popup = Popup::create("csb/zuno_UI/res/popup_tv.csb");
+    ASSERT_NE(popup, nullptr);
+    scene()->addChild(popup);
+    expectPlays("expect popups.length == 1\n"
+                "expect popups[0] == \"popup_tv\"\n"
+                "expect popups[-1] >= \"popup\"\n"
+                "expect messages.length == 0\n"
+                "expect isFever == false\n"
+                "expect isFever != 0\n"
+                "expect masterVersions.base <= 0\n"
+                "expect scene == \"\"\n");
+    struct Case {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"expect popups.length > 1", "s.txt:1: expect popups.length > 1: actual 1"},
+        {"expect popups[0] == \"popup_rev\"", "actual \"popup_tv\""},
+        {"expect popups[1] == \"popup_tv\"", "the dump has no popups[1]"},
+        {"expect player.nothing == 1", "the dump has no player.nothing"},
+        {"expect isFever < true", "actual false"},
+        {"expect popups == null", "actual [\"popup_tv\"]"},
+    };
+    for (const auto& c : cases) {
+        std::string failure;
+        EXPECT_FALSE(play(std::string(c.line) + "\n", failure)) << c.line;
+        EXPECT_NE(failure.find(c.message), std::string::npos) << failure;
+    }
+}
+
+TEST_F(ScenarioRunnerTest, WhileSceneStopsAtItsLimitAndQuitEndsTheRun) {
+    runScene(BootLikeScene::create());
+    std::string failure;
+    EXPECT_FALSE(play("while-scene boot\n  frames 0\nend\n", failure));
+    EXPECT_NE(failure.find("still in the boot scene after 10000 turns"), std::string::npos)
+        << failure;
+    // A block that leaves the scene ends the loop; quit ends the run there.
+    expectPlays("while-scene room\n  wait 1\nend\n"
+                "repeat 3\n  quit\n  expect scene == \"room\"\nend\n"
+                "expect scene == \"room\"\n");
+    // Commands that need the program's parts fail without them.
+    EXPECT_FALSE(play("background\n", failure));
+    EXPECT_NE(failure.find("no application delegate"), std::string::npos) << failure;
+    EXPECT_FALSE(play("server down\n", failure));
+    EXPECT_NE(failure.find("no built-in server"), std::string::npos) << failure;
+}
+
+} // namespace
