@@ -36,6 +36,11 @@ bool PopupResult::init(bool talk) {
     }
     setContentSize(inner->getContentSize());
     addChild(inner);
+    // The cards are the album's pages, which scroll to their neighbours; a result card
+    // stands alone.
+    for (const char* icon : {"//icon_scroll_left", "//icon_scroll_right"})
+        if (engine::Node* n = inner->findNode(icon))
+            n->setVisible(false);
     return true;
 }
 
