@@ -106,7 +106,10 @@ void PopupResult::setPressCloseBtnCB(Callback callback) {
             if (pressed)
                 return;
             pressed = true;
-            engine::RefPtr<PopupResult> keep(this);
+            // The callback may remove the card; the button that called it still finishes
+            // its press on the card's layout, so the card lives to the end of the frame.
+            retain();
+            autorelease();
             Callback run = callback; // the callback may set a new one
             run();
         };
