@@ -384,6 +384,20 @@ TEST_F(AlbumElementsTest, TheFirstCharaHasNoReleaseTimeTalkCountOrLevelUpInfo) {
     EXPECT_EQ(textOf(b->findNode("title_bg/label_lv")), "1");
 }
 
+TEST_F(AlbumElementsTest, ACharaPageWithoutItsFigureStillShowsTheRecord) {
+    AlbumPopupChara* popup = place(AlbumPopupChara::create());
+    AlbumCharaDTO dto = chara(2, true);
+    dto.image_sd = "chara99/none.csb";
+    popup->setDto(dto);
+    EXPECT_EQ(popup->getChara(), nullptr);
+    int shown = 0;
+    popup->show([&] { ++shown; });
+    advance(1.0);
+    press(popup->getPopupBase()->getChildByName("btn_action"));
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(textOf(popup->getPopupBase()->getChildByName("description_04")), "42回");
+}
+
 TEST_F(AlbumElementsTest, TheCharaFadesInAfterThePageAndPerformsOnTheActionButton) {
     AlbumPopupChara* popup = place(AlbumPopupChara::create());
     popup->setDto(chara(2, true));
