@@ -5,6 +5,7 @@
 // again, make the next download of a kind fail to unpack, or offer a higher version of a
 // kind; it remembers every archive path it was asked for.
 #include <array>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,6 +35,15 @@ public:
     bool isDown() const { return _down; }
     /// The next download of the kind (kMasterType order) gets bytes that are not a zip.
     void corruptNext(int kind);
+    /// The next download of the kind is held `seconds` of real time before it is answered
+    /// (less when the server stops meanwhile).
+    void stallNext(int kind, double seconds);
+    /// The next download of the kind breaks off halfway, and every download after it fails
+    /// the same way until the server is taken down (setDown) and up again.
+    void dieDuring(int kind);
+    /// True when a download has broken off for dieDuring and the server is not down yet:
+    /// the caller takes it down with setDown(true).
+    bool hasDied() const;
     /// The served base master offers `version` of the kind (1..5) from now on.
     bool setVersion(int kind, long long version, std::string& error);
 
@@ -57,5 +67,10 @@ private:
     mutable std::mutex _mutex; // guards the state below, read on the server's threads
     std::vector<std::string> _downloads;
     std::array<bool, 6> _corrupt{};
+    std::array<double, 6> _stall{}; // seconds the next download of a kind is held
+    std::array<bool, 6> _die{};
+    bool _dead = false;     // a download broke off: every later one does too
+    bool _stopping = false; // wakes held answers when the server stops
+    std::condition_variable _wake;
     std::string _baseOverride; // the base master archive with raised versions, or empty
 };

@@ -24,7 +24,7 @@ struct ScenarioCommand {
     enum class kKind {
         kWait,       ///< seconds: advance frame by frame
         kFrames,     ///< count frames
-        kClock,      ///< seconds: jump the device clock, no frames
+        kClock,      ///< seconds (negative: back): jump the device clock, no frames
         kTap,        ///< numbers: x y
         kSwipe,      ///< numbers: x1 y1 x2 y2; seconds
         kTapNode,    ///< name; optional
@@ -37,6 +37,9 @@ struct ScenarioCommand {
         kServerUp,
         kServerCorrupt, ///< name: kind
         kServerVersion, ///< name: kind; count: version
+        kServerStall,   ///< name: kind; seconds: how long the answer is held
+        kServerDie,     ///< name: kind
+        kReadTimeout,   ///< seconds
         kScreenshot,    ///< name: file
         kDump,          ///< name: file
         kExpectScene,   ///< scene; seconds: within

@@ -9,8 +9,11 @@
 #include <engine/Log.h>
 #include <moravi/BuildSettings.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 const char* const BuiltInServer::kArchiveNames[6] = {
@@ -96,6 +99,11 @@ bool BuiltInServer::startOn(int port, std::string& error) {
     if (!server->start(&error))
         return false;
     _port = server->port();
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _stopping = false;
+        _dead = false;
+    }
     _server = std::move(server);
     return true;
 }
@@ -111,6 +119,11 @@ bool BuiltInServer::start(const std::string& root, int port, std::string& error)
 }
 
 void BuiltInServer::stop() {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _stopping = true;
+    }
+    _wake.notify_all();
     if (_server)
         _server->stop();
     _server.reset();
@@ -143,6 +156,25 @@ void BuiltInServer::corruptNext(int kind) {
         return;
     std::lock_guard<std::mutex> lock(_mutex);
     _corrupt[static_cast<size_t>(kind)] = true;
+}
+
+void BuiltInServer::stallNext(int kind, double seconds) {
+    if (kind < 0 || kind >= 6)
+        return;
+    std::lock_guard<std::mutex> lock(_mutex);
+    _stall[static_cast<size_t>(kind)] = seconds;
+}
+
+void BuiltInServer::dieDuring(int kind) {
+    if (kind < 0 || kind >= 6)
+        return;
+    std::lock_guard<std::mutex> lock(_mutex);
+    _die[static_cast<size_t>(kind)] = true;
+}
+
+bool BuiltInServer::hasDied() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _dead && !_down;
 }
 
 bool BuiltInServer::setVersion(int kind, long long version, std::string& error) {
@@ -185,11 +217,41 @@ bool BuiltInServer::setVersion(int kind, long long version, std::string& error) 
 }
 
 bool BuiltInServer::answer(const std::string& name, int& status, std::string& body) {
-    std::lock_guard<std::mutex> lock(_mutex);
+    std::unique_lock<std::mutex> lock(_mutex);
     _downloads.push_back("/prd/" + name);
+    if (_dead) {
+        status = -1;
+        body.clear();
+        return true;
+    }
     for (size_t k = 0; k < 6; ++k) {
         if (name != kArchiveNames[k])
             continue;
+        if (_stall[k] > 0) {
+            const double seconds = _stall[k];
+            _stall[k] = 0;
+            engine::log("moravi: the built-in server holds %s for %.0f s", name.c_str(), seconds);
+            _wake.wait_for(lock, std::chrono::duration<double>(seconds),
+                           [this] { return _stopping; });
+        }
+        if (_die[k]) {
+            _die[k] = false;
+            _dead = true;
+            engine::log("moravi: the built-in server dies while it sends %s", name.c_str());
+            if (k == 0 && !_baseOverride.empty()) {
+                body = _baseOverride;
+            } else {
+                // On the server's thread: read here, not through the game's file layer.
+                std::ifstream in(_root + "/" + name, std::ios::binary);
+                std::ostringstream text;
+                text << in.rdbuf();
+                body = text.str();
+            }
+            if (body.empty())
+                body = kCorruptBody;
+            status = -1;
+            return true;
+        }
         if (_corrupt[k]) {
             _corrupt[k] = false;
             status = 200;

@@ -11,6 +11,7 @@
 #include <engine/Director.h>
 #include <engine/FileUtils.h>
 #include <engine/GLView.h>
+#include <engine/HttpClient.h>
 #include <engine/Json.h>
 #include <engine/Log.h>
 #include <engine/OffscreenRenderer.h>
@@ -107,6 +108,10 @@ bool ScenarioRunner::runBlock(const std::vector<ScenarioCommand>& block) {
             return true;
         if (!runOne(c))
             return false;
+        // A server that died during a download stops listening too.
+        std::string error;
+        if (_context.server && _context.server->hasDied() && !_context.server->setDown(true, error))
+            return fail(c, error);
     }
     return true;
 }
@@ -208,10 +213,20 @@ bool ScenarioRunner::runOne(const ScenarioCommand& c) {
     case K::kServerUp:
     case K::kServerCorrupt:
     case K::kServerVersion:
+    case K::kServerStall:
+    case K::kServerDie:
         if (!_context.server)
             return fail(c, "this run has no built-in server (--server names another one)");
         if (c.kind == K::kServerCorrupt) {
             _context.server->corruptNext(ScenarioScript::kindOfName(c.name));
+            return true;
+        }
+        if (c.kind == K::kServerStall) {
+            _context.server->stallNext(ScenarioScript::kindOfName(c.name), c.seconds);
+            return true;
+        }
+        if (c.kind == K::kServerDie) {
+            _context.server->dieDuring(ScenarioScript::kindOfName(c.name));
             return true;
         }
         if (c.kind == K::kServerVersion) {
@@ -221,6 +236,9 @@ bool ScenarioRunner::runOne(const ScenarioCommand& c) {
         }
         if (!_context.server->setDown(c.kind == K::kServerDown, error))
             return fail(c, error);
+        return true;
+    case K::kReadTimeout:
+        engine::HttpClient::getInstance()->setTimeoutForRead(static_cast<int>(c.seconds));
         return true;
     case K::kScreenshot: {
         engine::OffscreenRenderer offscreen(_context.width, _context.height);

@@ -19,6 +19,8 @@ constexpr size_t kMaxBytes = 4u << 20;
 constexpr size_t kMaxDepth = 32;
 constexpr long long kMaxRepeat = 1000000;
 constexpr double kMaxSeconds = 366.0 * 24 * 3600;
+// A stall is real time the run waits: short of the test's own time limit.
+constexpr double kMaxStallSeconds = 100;
 
 bool toNumber(const std::string& s, double& out) {
     if (s.empty())
@@ -241,9 +243,11 @@ bool ScenarioScript::parse(const std::string& text, const std::string& name, std
                 return usage("frames N");
         } else if (w == "clock") {
             c.kind = ScenarioCommand::kKind::kClock;
-            if (!args(1, 1) || t[1].size() < 2 || t[1][0] != '+' ||
+            if (!args(1, 1) || t[1].size() < 2 || (t[1][0] != '+' && t[1][0] != '-') ||
                 !toSeconds(t[1].substr(1), c.seconds))
-                return usage("clock +SECONDS");
+                return usage("clock +SECONDS | clock -SECONDS");
+            if (t[1][0] == '-')
+                c.seconds = -c.seconds;
         } else if (w == "tap" || w == "swipe") {
             const bool tap = w == "tap";
             c.kind = tap ? ScenarioCommand::kKind::kTap : ScenarioCommand::kKind::kSwipe;
@@ -298,11 +302,25 @@ bool ScenarioScript::parse(const std::string& text, const std::string& name, std
                        toCount(t[3], 0, 2000000000, c.count)) {
                 c.kind = ScenarioCommand::kKind::kServerVersion;
                 c.name = t[2];
+            } else if (n == 3 && t[1] == "stall" && kindOfName(t[2]) >= 0 &&
+                       toSeconds(t[3], c.seconds) && c.seconds <= kMaxStallSeconds) {
+                c.kind = ScenarioCommand::kKind::kServerStall;
+                c.name = t[2];
+            } else if (n == 2 && t[1] == "die" && kindOfName(t[2]) >= 0) {
+                c.kind = ScenarioCommand::kKind::kServerDie;
+                c.name = t[2];
             } else {
                 return usage("server down | server up | server corrupt KIND | "
-                             "server version KIND N (KIND: base, app, setting, word, talk, story; "
-                             "no version for base)");
+                             "server version KIND N | server stall KIND SECONDS | "
+                             "server die KIND (KIND: base, app, setting, word, talk, story; "
+                             "no version for base; a stall of at most 100 s)");
             }
+        } else if (w == "read-timeout") {
+            c.kind = ScenarioCommand::kKind::kReadTimeout;
+            double v = 0;
+            if (!args(1, 1) || !toSeconds(t[1], v) || v < 1 || v > 3600 || v != std::floor(v))
+                return usage("read-timeout SECONDS (1 to 3600, whole seconds)");
+            c.seconds = v;
         } else if (w == "screenshot" || w == "dump") {
             c.kind =
                 w == "dump" ? ScenarioCommand::kKind::kDump : ScenarioCommand::kKind::kScreenshot;
@@ -369,6 +387,7 @@ void ScenarioScript::printHelp(std::ostream& out) {
            "  wait SECONDS            advance frame by frame\n"
            "  frames N                advance N frames\n"
            "  clock +SECONDS          time away: jump the device clock, no frames\n"
+           "  clock -SECONDS          the device clock is set back, no frames\n"
            "  tap X Y                 a touch down and up\n"
            "  swipe X1 Y1 X2 Y2 [S]   a touch moved over S seconds (default 0.2)\n"
            "  tap-node NAME           tap the centre of the first visible node of that name\n"
@@ -389,7 +408,13 @@ void ScenarioScript::printHelp(std::ostream& out) {
            "  server down | up        the built-in server stops answering, or answers again\n"
            "  server corrupt KIND     the next download of KIND gets bytes that are not a zip\n"
            "  server version KIND N   the served base master offers version N of KIND\n"
+           "  server stall KIND S     the next download of KIND is held S seconds of real\n"
+           "                          time (at most 100) before it is answered\n"
+           "  server die KIND         the next download of KIND breaks off halfway and the\n"
+           "                          server is down from then on (until server up)\n"
            "                          (KIND: base, app, setting, word, talk, story)\n"
+           "  read-timeout SECONDS    the game's HTTP client gives up on a transfer that\n"
+           "                          sends nothing for SECONDS of real time (default 60)\n"
            "  screenshot FILE         save what the screen shows (PNG or JPEG)\n"
            "  dump FILE               the state as JSON (keys below)\n"
            "  expect-scene NAME [WITHIN SECONDS]  the running scene is NAME, advancing the\n"

@@ -113,6 +113,22 @@ bool DevServer::start(std::string* error) {
         std::string body;
         int status = 200;
         if (impl->archiveHook && impl->archiveHook(name, status, body)) {
+            if (status < 0) {
+                // A server that dies while it sends: the length of the whole body is
+                // announced, half of it sent, then the connection is dropped.
+                res.status = 200;
+                auto shared = std::make_shared<std::string>(std::move(body));
+                res.set_content_provider(shared->size() + 1, "application/octet-stream",
+                                         [shared](size_t offset, size_t, httplib::DataSink& sink) {
+                                             const size_t half = shared->size() / 2;
+                                             if (offset < half) {
+                                                 sink.write(shared->data() + offset, half - offset);
+                                                 return true;
+                                             }
+                                             return false;
+                                         });
+                return;
+            }
             res.status = status;
             res.set_content(body, "application/octet-stream");
             return;

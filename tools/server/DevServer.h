@@ -23,7 +23,9 @@ public:
     /// server thread.
     using TimeSource = std::function<double()>;
     /// Sees every "/prd/<name>" request first, on a server thread: true when it has
-    /// answered it itself (status and body set), false to serve the file as usual.
+    /// answered it itself (status and body set), false to serve the file as usual. A
+    /// negative status breaks the answer off: half the body is sent, then the connection
+    /// is dropped.
     using ArchiveHook =
         std::function<bool(const std::string& name, int& status, std::string& body)>;
 
