@@ -72,8 +72,11 @@ int GameData::getTalkRemainCount() {
             }
             resetTalkCount();
         } else {
+            // A device clock set back makes the time left longer than a full recovery
+            // takes: the count of used talks still stays within the maximum.
             PlayerEntity next = player;
-            next.talkCount = static_cast<int>(left / stage.talk_interval) + 1;
+            next.talkCount = static_cast<int>(
+                std::min<long>(left / stage.talk_interval + 1, std::max(0, stage.talk_max)));
             setPlayerInfo(next);
         }
     } else if (player.talkCount > 0) {

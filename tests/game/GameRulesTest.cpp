@@ -44,6 +44,25 @@ TEST_F(GameStateTest, ATalkStartedWhenAllAreBackCountsFromNow) {
     EXPECT_EQ(stored.talkRecoverAt, g->getTalkRecoverDate());
 }
 
+TEST_F(GameStateTest, TheDeviceClockSetBackADayKeepsTheTalkCountWithinItsBounds) {
+    GameData* g = load(); // talk_max 5, talk_interval 600
+    g->decreaseTalkCount();
+    advance(-86400);
+    EXPECT_EQ(g->getTalkRemainCount(), 0);
+    EXPECT_EQ(g->player.talkCount, 5); // used talks never pass the maximum
+    // Set right again, the count is the one right after the talk (exactly 600 s left:
+    // 5 - 2) and recovers as before: nothing is given back twice.
+    advance(86400);
+    EXPECT_EQ(g->getTalkRemainCount(), 3);
+    advance(1);
+    EXPECT_EQ(g->getTalkRemainCount(), 4);
+    advance(599);
+    EXPECT_EQ(g->getTalkRemainCount(), 5);
+    EXPECT_EQ(g->player.talkCount, 0);
+    advance(600);
+    EXPECT_EQ(g->getTalkRemainCount(), 5);
+}
+
 TEST_F(GameStateTest, ANonPositiveTalkIntervalGivesEveryTalkBackAtOnce) {
     tuning.talkInterval = 0;
     GameData* g = load();
