@@ -5,10 +5,13 @@
 // again, make the next download of a kind fail to unpack, or offer a higher version of a
 // kind; it remembers every archive path it was asked for.
 #include <array>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include <engine/Json.h>
 
 namespace moravi::server {
 class DevServer;
@@ -36,6 +39,9 @@ public:
     void corruptNext(int kind);
     /// The served base master offers `version` of the kind (1..5) from now on.
     bool setVersion(int kind, long long version, std::string& error);
+    /// Every row of the served base table gets `value` in `column` from now on (for example
+    /// "enforceUpdate" "ON"); the column is added when the table has none of that name.
+    bool setBaseColumn(const std::string& column, const std::string& value, std::string& error);
 
     /// The "/prd/" paths asked for, in order.
     std::vector<std::string> getDownloads() const;
@@ -48,6 +54,9 @@ public:
 private:
     bool startOn(int port, std::string& error);
     bool answer(const std::string& name, int& status, std::string& body);
+    /// Applies an edit to the served base master document and serves the result.
+    bool editBase(const std::function<bool(engine::JsonValue&, std::string&)>& edit,
+                  std::string& error);
 
     std::unique_ptr<moravi::server::DevServer> _server;
     std::string _root;

@@ -28,6 +28,7 @@ struct ScenarioCommand {
         kTap,        ///< numbers: x y
         kSwipe,      ///< numbers: x1 y1 x2 y2; seconds
         kTapNode,    ///< name; optional
+        kSwipeNode,  ///< name; numbers: dx dy; seconds; optional
         kSwipeItem,  ///< optional
         kRepeat,     ///< count, body
         kWhileScene, ///< scene, body
@@ -37,17 +38,20 @@ struct ScenarioCommand {
         kServerUp,
         kServerCorrupt, ///< name: kind
         kServerVersion, ///< name: kind; count: version
+        kServerBase,    ///< name: column; value
         kScreenshot,    ///< name: file
         kDump,          ///< name: file
         kExpectScene,   ///< scene; seconds: within
         kExpect,        ///< name: path; op; value
-        kSet,           ///< name: path; value
+        kExpectNode,    ///< name; seconds: within; optional: expect-no-node
+        kExpectText,    ///< name; op; value
+        kSet,           ///< name: path (player., playerSetting., userDefault.); value
         kQuit,
     };
     kKind kind = kKind::kQuit;
     int line = 0;
-    std::string text; ///< the command as written, without its comment
-    bool optional = false;
+    std::string text;      ///< the command as written, without its comment
+    bool optional = false; ///< tap-node?, swipe-node?, swipe-item?; expect-no-node
     double seconds = 0;
     long long count = 0;
     std::vector<float> numbers;

@@ -78,6 +78,51 @@ bool raiseVersion(engine::JsonValue& doc, const std::string& kindName, long long
     return false;
 }
 
+// Sets a column of every row of a table of the base master document (element 0 names the
+// columns key_0 .. key_(num-1), element 1 gives their types, rows follow); a column the
+// table does not have is added as text.
+bool setColumn(engine::JsonValue& doc, const std::string& tableName, const std::string& column,
+               const std::string& value, std::string& error) {
+    if (!doc.is<engine::JsonObject>() || !doc.get("gameMaster").is<engine::JsonObject>()) {
+        error = "the base master has no gameMaster object";
+        return false;
+    }
+    engine::JsonValue& table =
+        doc.get<engine::JsonObject>()["gameMaster"].get<engine::JsonObject>()[tableName];
+    if (!table.is<engine::JsonArray>() || table.get<engine::JsonArray>().size() < 2 ||
+        !table.get<engine::JsonArray>()[0].is<engine::JsonObject>() ||
+        !table.get<engine::JsonArray>()[1].is<engine::JsonObject>()) {
+        error = "the base master has no " + tableName + " table";
+        return false;
+    }
+    engine::JsonArray& rows = table.get<engine::JsonArray>();
+    engine::JsonObject& names = rows[0].get<engine::JsonObject>();
+    double count = 0;
+    if (!engine::Json::getDouble(names["num"], count) || count < 0 || count > 1000) {
+        error = "the " + tableName + " table has no column count";
+        return false;
+    }
+    const int n = static_cast<int>(count);
+    std::string key;
+    for (int i = 0; i < n && key.empty(); ++i) {
+        const std::string k = "key_" + std::to_string(i);
+        std::string name;
+        if (engine::Json::getString(names[k], name) && name == column)
+            key = k;
+    }
+    if (key.empty()) {
+        key = "key_" + std::to_string(n);
+        names[key] = engine::JsonValue(column);
+        names["num"] = engine::JsonValue(static_cast<int64_t>(n + 1));
+        rows[1].get<engine::JsonObject>()[key] = engine::JsonValue(std::string("TEXT NOT NULL"));
+        rows[1].get<engine::JsonObject>()["num"] = engine::JsonValue(static_cast<int64_t>(n + 1));
+    }
+    for (size_t i = 2; i < rows.size(); ++i)
+        if (rows[i].is<engine::JsonObject>())
+            rows[i].get<engine::JsonObject>()[key] = engine::JsonValue(value);
+    return true;
+}
+
 } // namespace
 
 BuiltInServer::BuiltInServer() = default;
@@ -150,6 +195,22 @@ bool BuiltInServer::setVersion(int kind, long long version, std::string& error) 
         error = "the base master has no version of its own";
         return false;
     }
+    return editBase(
+        [&](engine::JsonValue& doc, std::string& why) {
+            return raiseVersion(doc, kSubMasterNames[kind], version, why);
+        },
+        error);
+}
+
+bool BuiltInServer::setBaseColumn(const std::string& column, const std::string& value,
+                                  std::string& error) {
+    return editBase([&](engine::JsonValue& doc,
+                        std::string& why) { return setColumn(doc, "base", column, value, why); },
+                    error);
+}
+
+bool BuiltInServer::editBase(const std::function<bool(engine::JsonValue&, std::string&)>& edit,
+                             std::string& error) {
     std::string archive;
     {
         std::lock_guard<std::mutex> lock(_mutex);
@@ -163,8 +224,7 @@ bool BuiltInServer::setVersion(int kind, long long version, std::string& error) 
     std::string document;
     engine::JsonValue doc;
     if (!documentOf(archive, document, error) ||
-        !engine::Json::parse(document, doc, &error, "base master") ||
-        !raiseVersion(doc, kSubMasterNames[kind], version, error))
+        !engine::Json::parse(document, doc, &error, "base master") || !edit(doc, error))
         return false;
     // libzip writes archives to files only: one beside the others' temporary files.
     std::string path = (std::filesystem::temp_directory_path() /
