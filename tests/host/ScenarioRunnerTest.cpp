@@ -10,7 +10,13 @@
 #include "HeadlessFixture.h"
 
 #include <engine/Button.h>
+#include <engine/DelayTime.h>
+#include <engine/Hide.h>
+#include <engine/Label.h>
 #include <engine/Layout.h>
+#include <engine/Sequence.h>
+#include <engine/Show.h>
+#include <engine/UserDefault.h>
 #include <engine/Widget.h>
 
 #include <new>
@@ -175,6 +181,68 @@ TEST_F(ScenarioRunnerTest, SwipeItemThrowsEachRoomItemThatStillTakesTouches) {
     EXPECT_FALSE(play("wait 0.5\nswipe-item\n", failure));
     EXPECT_NE(failure.find("s.txt:2: swipe-item: no room item takes touches"), std::string::npos)
         << failure;
+}
+
+TEST_F(ScenarioRunnerTest, SwipeNodeStartsOnTheNodeAndNodeExpectationsWaitForIt) {
+    // A list that records where a finger went down and how far it moved.
+    Widget* list = Widget::create();
+    list->setName("list");
+    list->setContentSize(Size(400, 600));
+    list->setPosition(Vec2(100, 200));
+    list->setTouchEnabled(true);
+    Vec2 began, moved;
+    list->addTouchEventListener([&](engine::Ref*, Widget::kTouchEventType type) {
+        if (type == Widget::kTouchEventType::kBegan)
+            began = list->getTouchBeganPosition();
+        if (type == Widget::kTouchEventType::kMoved)
+            moved = list->getTouchMovePosition();
+    });
+    scene()->addChild(list);
+    // A count label, and a popup that shows after a second and hides a second later.
+    engine::Label* count = engine::Label::create();
+    count->setName("fan_count");
+    count->setString("1,234");
+    scene()->addChild(count);
+    engine::Node* late = engine::Node::create();
+    late->setName("late");
+    late->setVisible(false);
+    scene()->addChild(late);
+    late->runAction(engine::Sequence::create(engine::DelayTime::create(1), engine::Show::create(),
+                                             engine::DelayTime::create(1), engine::Hide::create()));
+
+    expectPlays("swipe-node list 0 -250 0.5\n"
+                "swipe-node? nothing 0 100\n"
+                "expect-text fan_count == \"1,234\"\n"
+                "expect-text fan_count > 1000\n"
+                "expect-node late WITHIN 2\n"
+                "expect-no-node late WITHIN 2\n"
+                "set userDefault.launchStatus 7\n"
+                "set userDefault.note \"x\"\n"
+                "expect userDefault.launchStatus == 7\n"
+                "expect userDefault.note == \"x\"\n");
+    // Down on the list's centre (a widget is placed by its centre), up 250 points lower.
+    EXPECT_NEAR(began.x, 100, 0.5);
+    EXPECT_NEAR(began.y, 200, 0.5);
+    EXPECT_NEAR(moved.x, 100, 0.5);
+    EXPECT_NEAR(moved.y, -50, 0.5);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("launchStatus"), 7);
+
+    struct Case {
+        const char* line;
+        const char* why;
+    } refused[] = {
+        {"swipe-node nothing 0 100", "no visible node \"nothing\""},
+        {"expect-node late WITHIN 0.5", "no visible node \"late\""},
+        {"expect-no-node fan_count", "a visible node \"fan_count\""},
+        {"expect-text fan_count == \"1,235\"", "actual \"1,234\""},
+        {"expect-text fan_count < 1000", "actual \"1,234\""},
+        {"expect-text list == \"\"", "shows no text"},
+    };
+    for (const auto& r : refused) {
+        std::string failure;
+        EXPECT_FALSE(play(std::string(r.line) + "\n", failure)) << r.line;
+        EXPECT_NE(failure.find(r.why), std::string::npos) << failure;
+    }
 }
 
 TEST_F(ScenarioRunnerTest, ExpectationsReadTheDumpAndNameTheActualValue) {
