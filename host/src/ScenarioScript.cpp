@@ -442,13 +442,12 @@ void ScenarioScript::printHelp(std::ostream& out) {
            "                          10,000 times, failing past that)\n"
            "the phone\n"
            "  background, foreground  the application delegate's entry points\n"
-           "the built-in server\n"
+           "the built-in server (KIND: base, app, setting, word, talk, story)\n"
            "  server down | up        stops answering (connections refused), or answers again\n"
            "  server corrupt KIND     the next download of KIND gets bytes that are not a zip\n"
            "  server version KIND N   the served base master offers version N of KIND\n"
            "  server base COLUMN V    every row of the served base table gets V in COLUMN\n"
            "                          (server base enforceUpdate \"ON\", d_masterRead \"ON\")\n"
-           "                          (KIND: base, app, setting, word, talk, story)\n"
            "the state\n"
            "  set PATH VALUE          sets a column of the player or playerSetting row and\n"
            "                          saves it (set player.tutorialPhase 5), or a key of the\n"
@@ -465,7 +464,8 @@ void ScenarioScript::printHelp(std::ostream& out) {
            "                          touches or not), advancing up to SECONDS until it is\n"
            "  expect-no-node NAME [WITHIN SECONDS]  no visible node NAME, the same way\n"
            "  expect-text NAME OP VALUE  the text of the first visible node NAME (label, text\n"
-           "                          widget, button title)\n"
+           "                          widget, button title); against a number it is read\n"
+           "                          as one (\"1,234\" is 1234)\n"
            "  expect PATH OP VALUE    a value of the dump: PATH with dots and [index]\n"
            "                          (negative from the end) and .length; OP == != < <= > >=;\n"
            "                          VALUE a number, \"text\", true, false or null\n"
@@ -486,5 +486,6 @@ void ScenarioScript::printHelp(std::ostream& out) {
            "playerTalk, playerStory).\n"
            "\n"
            "The run exits 0 when every expectation held; otherwise 1 with the file, the line,\n"
-           "the expectation and the actual value (2: the script could not be read).\n";
+           "the expectation and the actual value (2: the script could not be read).\n"
+           "docs/scenarios.md says how to write a scene's scenarios.\n";
 }
