@@ -30,6 +30,7 @@ struct ScenarioCommand {
         kTapNode,    ///< name; optional
         kSwipeNode,  ///< name; numbers: dx dy; seconds; optional
         kSwipeItem,  ///< optional
+        kType,       ///< value: the text typed into the native text field
         kRepeat,     ///< count, body
         kWhileScene, ///< scene, body
         kBackground,

@@ -2,7 +2,8 @@
 // The state of a running game as one JSON object, for scenarios (dump FILE, expect):
 // scene, requestedScene, player, playerSetting, talkRemain, tvRemain, gaugePercent,
 // isFever, feverRequest, tutorialPhase, roomItems, listenerQueue, popups, messages,
-// notifications, masterVersions, downloads, userDefault (the key-value store) and saved
+// notifications, masterVersions, downloads, userDefault (the key-value store), activity
+// (what the desktop activity was handed: text field, ads, shares, analytics) and saved
 // (the player tables as the database holds them).
 #include <string>
 

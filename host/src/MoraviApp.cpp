@@ -49,6 +49,7 @@ MoraviApp::~MoraviApp() {
     // they call, and the server last.
     if (engine::Director::hasInstance())
         engine::Director::getInstance()->end();
+    FrameDriver::setWorkInFlight(nullptr);
     messages.reset();
     if (activity)
         activity->unregisterMethods();
@@ -126,8 +127,12 @@ int MoraviApp::run() {
     activityOptions.dataDir = dataDir->path();
     activityOptions.installedApps = options.installedApps;
     activityOptions.messageHook = [this](const std::string& text) { messages->show(text); };
+    // A scenario's frames wait for the activity's answers, so a video there takes no time.
+    if (script)
+        activityOptions.videoDelay = 0;
     activity = std::make_unique<DesktopActivity>(activityOptions);
     activity->registerMethods();
+    FrameDriver::setWorkInFlight([this] { return activity && activity->isBusy(); });
 
     // Scenes that are not built yet are shown by the room preview.
     SceneFactory::setStandIn(

@@ -2,6 +2,7 @@
 
 #include "AppDelegate.h"
 #include "BuiltInServer.h"
+#include "DesktopActivity.h"
 #include "FrameDriver.h"
 #include "SceneQuery.h"
 #include "StateDump.h"
@@ -231,6 +232,14 @@ bool ScenarioRunner::runOne(const ScenarioCommand& c) {
         swipe(at, at + engine::Vec2(0, kItemSwipeDistance), kItemSwipeSeconds);
         return true;
     }
+    case K::kType:
+        if (!_context.activity)
+            return fail(c, "there is no desktop activity with a text field");
+        if (!_context.activity->isTextFieldVisible())
+            return fail(c, "the native text field is not shown");
+        _context.activity->setTextFieldString(c.value.text);
+        FrameDriver::step(1);
+        return true;
     case K::kRepeat:
         for (long long i = 0; i < c.count && !_quit; ++i)
             if (!runBlock(c.body))

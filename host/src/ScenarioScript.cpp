@@ -287,6 +287,11 @@ bool ScenarioScript::parse(const std::string& text, const std::string& name, std
             c.optional = w.back() == '?';
             if (!args(0, 0))
                 return usage("swipe-item");
+        } else if (w == "type") {
+            c.kind = ScenarioCommand::kKind::kType;
+            if (!args(1, 1) || !parseLiteral(t[1], false, c.value) ||
+                c.value.type != ScenarioLiteral::kType::kText)
+                return usage("type \"TEXT\"");
         } else if (w == "repeat") {
             c.kind = ScenarioCommand::kKind::kRepeat;
             if (!args(1, 1) || !toCount(t[1], 0, kMaxRepeat, c.count))
@@ -436,6 +441,8 @@ void ScenarioScript::printHelp(std::ostream& out) {
            "                          named \"garbage_N\" taking touches through a widget of\n"
            "                          its own); fails when there is none\n"
            "  swipe-item?             the same, but does nothing when there is none\n"
+           "  type \"TEXT\"             the player types TEXT into the native text field in\n"
+           "                          place of what it holds; fails when it is not shown\n"
            "blocks (nest)\n"
            "  repeat N ... end        the block N times\n"
            "  while-scene NAME ... end  the block again while the scene is NAME (at most\n"
@@ -481,9 +488,11 @@ void ScenarioScript::printHelp(std::ostream& out) {
            "listenerQueue (item ids), popups (open, front-most last), messages (every message\n"
            "box shown), notifications (id, seconds, text), masterVersions (stored version per\n"
            "kind), downloads (the archive paths the built-in server sent in this run, in\n"
-           "order), userDefault (every key of the key-value store), saved (the player tables\n"
-           "as the database holds them: player, playerSetting, playerChara, playerItem,\n"
-           "playerTalk, playerStory).\n"
+           "order), userDefault (every key of the key-value store), activity (what the\n"
+           "desktop activity was handed: textField.visible, textField.text, ads (every ad\n"
+           "request), banner, nativeAd, shares (service, text, ok), analytics (category,\n"
+           "action, label)), saved (the player tables as the database holds them: player,\n"
+           "playerSetting, playerChara, playerItem, playerTalk, playerStory).\n"
            "\n"
            "The run exits 0 when every expectation held; otherwise 1 with the file, the line,\n"
            "the expectation and the actual value (2: the script could not be read).\n"

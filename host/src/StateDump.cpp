@@ -199,6 +199,36 @@ JsonValue StateDump::build(const Sources& sources) {
     o["downloads"] =
         strings(sources.server ? sources.server->getDownloads() : std::vector<std::string>());
     o["userDefault"] = userDefaults();
+    JsonObject activity;
+    if (sources.activity) {
+        const DesktopActivity& a = *sources.activity;
+        JsonObject field;
+        field["visible"] = JsonValue(a.isTextFieldVisible());
+        field["text"] = JsonValue(a.getTextFieldString());
+        activity["textField"] = JsonValue(field);
+        activity["ads"] = strings(a.getAdLog());
+        activity["banner"] = JsonValue(a.getBannerSpot());
+        activity["nativeAd"] = JsonValue(a.isNativeAdVisible());
+        JsonArray shares;
+        for (const auto& r : a.getShares()) {
+            JsonObject i;
+            i["service"] = JsonValue(r.kind);
+            i["text"] = JsonValue(r.text);
+            i["ok"] = JsonValue(r.ok);
+            shares.push_back(JsonValue(i));
+        }
+        activity["shares"] = JsonValue(shares);
+        JsonArray events;
+        for (const auto& r : a.getAnalytics()) {
+            JsonObject i;
+            i["category"] = JsonValue(r.kind);
+            i["action"] = JsonValue(r.text);
+            i["label"] = JsonValue(r.detail);
+            events.push_back(JsonValue(i));
+        }
+        activity["analytics"] = JsonValue(events);
+    }
+    o["activity"] = JsonValue(activity);
     if (sources.withSaved) {
         JsonObject saved;
         saved["player"] = savedRow(*PlayerDAO::getInstance());

@@ -1,6 +1,7 @@
 // The scenario runner against a scene built here: taps on nodes by name and path, room
 // items swiped away one by one, expectations on the dump, and the limit of while-scene.
 #include "ScenarioRunner.h"
+#include "DesktopActivity.h"
 #include "ScenarioScript.h"
 #include "SceneQuery.h"
 
@@ -243,6 +244,43 @@ TEST_F(ScenarioRunnerTest, SwipeNodeStartsOnTheNodeAndNodeExpectationsWaitForIt)
         EXPECT_FALSE(play(std::string(r.line) + "\n", failure)) << r.line;
         EXPECT_NE(failure.find(r.why), std::string::npos) << failure;
     }
+}
+
+TEST_F(ScenarioRunnerTest, TypeFillsTheShownTextFieldAndTheDumpShowsWhatTheActivityGot) {
+    DesktopActivity::Options options;
+    options.dataDir = tempDir().path();
+    DesktopActivity activity(options);
+    activity.registerMethods();
+    ScenarioRunner::Context context;
+    context.activity = &activity;
+    auto playWith = [&](const std::string& text, std::string& failure) {
+        ScenarioScript script;
+        if (!script.parse(text, "s.txt", failure))
+            return false;
+        ScenarioRunner runner(context);
+        return runner.run(script, failure);
+    };
+    std::string failure;
+    EXPECT_FALSE(playWith("type \"hello\"\n", failure));
+    EXPECT_NE(failure.find("the native text field is not shown"), std::string::npos) << failure;
+
+    activity.initTextField(20, 80, 200, 150, "hint");
+    activity.setTextFieldString("from the game");
+    activity.setTextFieldVisible(true);
+    activity.sendEvent("talk", "start", "12");
+    EXPECT_TRUE(playWith("expect activity.textField.visible == true\n"
+                         "expect activity.textField.text == \"from the game\"\n"
+                         "type \"こんにちは\"\n"
+                         "expect activity.textField.text == \"こんにちは\"\n"
+                         "expect activity.analytics.length == 1\n"
+                         "expect activity.analytics[0].category == \"talk\"\n"
+                         "expect activity.analytics[0].label == \"12\"\n"
+                         "expect activity.shares.length == 0\n",
+                         failure))
+        << failure;
+    EXPECT_EQ(activity.getTextFieldString(), "こんにちは");
+    activity.setTextFieldVisible(false);
+    activity.unregisterMethods();
 }
 
 TEST_F(ScenarioRunnerTest, ExpectationsReadTheDumpAndNameTheActualValue) {

@@ -135,6 +135,8 @@ TEST(ScenarioScriptTest, AMalformedLineIsRefusedWithItsLineNumber) {
         {"server base enforceUpdate\n", "s.txt:1:"},
         {"server base base.enforceUpdate 1\n", "s.txt:1:"},
         {"server base enforceUpdate true\n", "s.txt:1:"},
+        {"type hello\n", "s.txt:1:"},
+        {"type \"a\" \"b\"\n", "s.txt:1:"},
     };
     for (const auto& c : cases) {
         ScenarioScript script;
