@@ -130,6 +130,8 @@ int MoraviApp::run() {
     // A scenario's frames wait for the activity's answers, so a video there takes no time.
     if (script)
         activityOptions.videoDelay = 0;
+    // The first video loads once the game is up, as the ad SDK does after its set-up.
+    activityOptions.loadVideoOnStart = false;
     activity = std::make_unique<DesktopActivity>(activityOptions);
     activity->registerMethods();
     FrameDriver::setWorkInFlight([this] { return activity && activity->isBusy(); });
@@ -150,6 +152,7 @@ int MoraviApp::run() {
     }
     delegate->initGLContextAttrs();
     delegate->applicationDidFinishLaunching();
+    activity->loadVideo();
     if (options.hasSeed) {
         auto generator = std::make_shared<std::mt19937>(static_cast<uint32_t>(options.seed));
         GameData::getInstance()->setDrawSource([generator](int lo, int hi) {

@@ -1,5 +1,6 @@
 // The application delegate's answers to the native layer: each ad result code sets the
-// video flags and sends its event (200 nothing; an unknown code an assertion line), and a
+// video flags and sends its event (200 nothing; an unknown code an assertion line; a code
+// that comes before the launch has created the game state waits for the main thread), and a
 // return to the foreground tells the scenes at once and again when the server clock has
 // answered, even when it failed.
 #include "AppDelegate.h"
@@ -79,13 +80,24 @@ TEST_F(AppDelegateTest, EachAdResultCodeSetsTheVideoFlagsAndSendsItsEvent) {
         heard.clear();
         logs().clear();
         AppDelegate::onAdResult(c.code);
+        step(); // no launch here: the code is handled on the main thread at the next frame
         EXPECT_EQ(game->isAdstirVideoIdle, c.idleAfter);
         EXPECT_EQ(game->isAdstirVideoUnavailable, c.unavailableAfter);
         EXPECT_EQ(heard, *c.event ? std::vector<std::string>{c.event} : std::vector<std::string>{});
         // Only a code the layer does not know writes the assertion line.
         const bool known = (c.code >= 100 && c.code <= 106) || c.code == 200;
-        EXPECT_EQ(logs().contains("function:onAdResult line:"), !known);
+        EXPECT_EQ(logs().contains("function:handleAdResult line:"), !known);
     }
+}
+
+TEST_F(AppDelegateTest, AResultFromTheSdkThreadBeforeTheLaunchWaitsForTheMainThread) {
+    std::thread sdk([] { AppDelegate::onAdResult(100); });
+    sdk.join();
+    EXPECT_TRUE(heard.empty());
+    EXPECT_FALSE(game->isAdstirVideoIdle);
+    step();
+    EXPECT_EQ(heard, std::vector<std::string>{"adstirVideoOnLoad"});
+    EXPECT_TRUE(game->isAdstirVideoIdle);
 }
 
 TEST_F(AppDelegateTest, ForegroundTellsTheScenesAtOnceAndAgainWhenTheClockHasAnswered) {
