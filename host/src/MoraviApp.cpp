@@ -127,8 +127,8 @@ int MoraviApp::run() {
     activityOptions.dataDir = dataDir->path();
     activityOptions.installedApps = options.installedApps;
     activityOptions.messageHook = [this](const std::string& text) { messages->show(text); };
-    // A scenario's frames wait for the activity's answers, so a video there takes no time.
-    if (script)
+    // Headless frames wait for the activity's answers, so a video there takes no time.
+    if (!window)
         activityOptions.videoDelay = 0;
     // The first video loads once the game is up, as the ad SDK does after its set-up.
     activityOptions.loadVideoOnStart = false;
