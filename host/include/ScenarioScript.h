@@ -37,7 +37,7 @@ struct ScenarioCommand {
         kForeground,
         kServerDown,
         kServerUp,
-        kServerCorrupt, ///< name: kind
+        kServerCorrupt, ///< name: kind; count: 0 not a zip, 1 bad document, 2 refused rows
         kServerVersion, ///< name: kind; count: version
         kServerBase,    ///< name: column; value
         kScreenshot,    ///< name: file

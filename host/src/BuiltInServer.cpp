@@ -123,6 +123,43 @@ bool setColumn(engine::JsonValue& doc, const std::string& tableName, const std::
     return true;
 }
 
+// Every table of a document gets its first row once more, after the rows it has.
+bool repeatFirstRows(engine::JsonValue& doc, std::string& error) {
+    if (!doc.is<engine::JsonObject>() || !doc.get("gameMaster").is<engine::JsonObject>()) {
+        error = "the document has no gameMaster object";
+        return false;
+    }
+    int repeated = 0;
+    for (auto& [name, table] :
+         doc.get<engine::JsonObject>()["gameMaster"].get<engine::JsonObject>()) {
+        if (!table.is<engine::JsonArray>() || table.get<engine::JsonArray>().size() < 3)
+            continue;
+        engine::JsonArray& rows = table.get<engine::JsonArray>();
+        rows.push_back(engine::JsonValue(rows[2]));
+        ++repeated;
+    }
+    if (repeated == 0) {
+        error = "the document has no table with rows";
+        return false;
+    }
+    return true;
+}
+
+// A document scrambled and packed as the server's archives are.
+bool pack(const std::string& document, std::string& archive, std::string& error) {
+    // libzip writes archives to files only: one beside the others' temporary files.
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("moravi-pack-" + std::to_string(::getpid()) + ".zip"))
+                           .string();
+    const bool ok =
+        MasterArchive::writeZip(path, "master.json",
+                                MasterArchive::scramble(document, moravi::settings::kScrambleByte),
+                                error) &&
+        engine::FileUtils::getInstance()->getContents(path, archive);
+    std::remove(path.c_str());
+    return ok;
+}
+
 } // namespace
 
 BuiltInServer::BuiltInServer() = default;
@@ -184,10 +221,44 @@ bool BuiltInServer::setDown(bool down, std::string& error) {
 }
 
 void BuiltInServer::corruptNext(int kind) {
-    if (kind < 0 || kind >= 6)
-        return;
+    std::string error;
+    corruptNext(kind, kCorruption::kNotZip, error);
+}
+
+bool BuiltInServer::corruptNext(int kind, kCorruption how, std::string& error) {
+    if (kind < 0 || kind >= 6) {
+        error = "there is no master kind " + std::to_string(kind);
+        return false;
+    }
+    std::string body = kCorruptBody;
+    if (how == kCorruption::kBadDocument) {
+        if (!pack(std::string("{\"gameMaster\": {\"this is\": not json"), body, error))
+            return false;
+    } else if (how == kCorruption::kRefusedRows) {
+        std::string archive, document;
+        engine::JsonValue doc;
+        if (!servedArchive(kind, archive, error) || !documentOf(archive, document, error) ||
+            !engine::Json::parse(document, doc, &error, kArchiveNames[kind]) ||
+            !repeatFirstRows(doc, error) || !pack(engine::Json::serialize(doc), body, error))
+            return false;
+    }
     std::lock_guard<std::mutex> lock(_mutex);
     _corrupt[static_cast<size_t>(kind)] = true;
+    _corruptBody[static_cast<size_t>(kind)] = std::move(body);
+    return true;
+}
+
+bool BuiltInServer::servedArchive(int kind, std::string& archive, std::string& error) {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        archive = kind == 0 ? _baseOverride : std::string();
+    }
+    if (archive.empty() && !engine::FileUtils::getInstance()->getContents(
+                               _root + "/" + kArchiveNames[kind], archive)) {
+        error = "cannot read " + _root + "/" + kArchiveNames[kind];
+        return false;
+    }
+    return true;
 }
 
 bool BuiltInServer::setVersion(int kind, long long version, std::string& error) {
@@ -211,33 +282,11 @@ bool BuiltInServer::setBaseColumn(const std::string& column, const std::string& 
 
 bool BuiltInServer::editBase(const std::function<bool(engine::JsonValue&, std::string&)>& edit,
                              std::string& error) {
-    std::string archive;
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        archive = _baseOverride;
-    }
-    if (archive.empty() &&
-        !engine::FileUtils::getInstance()->getContents(_root + "/" + kArchiveNames[0], archive)) {
-        error = "cannot read " + _root + "/" + kArchiveNames[0];
-        return false;
-    }
-    std::string document;
+    std::string archive, document, packed;
     engine::JsonValue doc;
-    if (!documentOf(archive, document, error) ||
-        !engine::Json::parse(document, doc, &error, "base master") || !edit(doc, error))
-        return false;
-    // libzip writes archives to files only: one beside the others' temporary files.
-    std::string path = (std::filesystem::temp_directory_path() /
-                        ("moravi-base-" + std::to_string(::getpid()) + ".zip"))
-                           .string();
-    const std::string text = engine::Json::serialize(doc);
-    std::string packed;
-    const bool ok = MasterArchive::writeZip(
-                        path, "master.json",
-                        MasterArchive::scramble(text, moravi::settings::kScrambleByte), error) &&
-                    engine::FileUtils::getInstance()->getContents(path, packed);
-    std::remove(path.c_str());
-    if (!ok)
+    if (!servedArchive(0, archive, error) || !documentOf(archive, document, error) ||
+        !engine::Json::parse(document, doc, &error, "base master") || !edit(doc, error) ||
+        !pack(engine::Json::serialize(doc), packed, error))
         return false;
     std::lock_guard<std::mutex> lock(_mutex);
     _baseOverride = std::move(packed);
@@ -253,7 +302,7 @@ bool BuiltInServer::answer(const std::string& name, int& status, std::string& bo
         if (_corrupt[k]) {
             _corrupt[k] = false;
             status = 200;
-            body = kCorruptBody;
+            body = std::move(_corruptBody[k]);
             return true;
         }
         if (k == 0 && !_baseOverride.empty()) {

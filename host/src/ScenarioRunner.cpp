@@ -273,7 +273,12 @@ bool ScenarioRunner::runOne(const ScenarioCommand& c) {
         if (!_context.server)
             return fail(c, "this run has no built-in server (--server names another one)");
         if (c.kind == K::kServerCorrupt) {
-            _context.server->corruptNext(ScenarioScript::kindOfName(c.name));
+            static const BuiltInServer::kCorruption kHow[] = {
+                BuiltInServer::kCorruption::kNotZip, BuiltInServer::kCorruption::kBadDocument,
+                BuiltInServer::kCorruption::kRefusedRows};
+            if (!_context.server->corruptNext(ScenarioScript::kindOfName(c.name), kHow[c.count],
+                                              error))
+                return fail(c, error);
             return true;
         }
         if (c.kind == K::kServerBase) {

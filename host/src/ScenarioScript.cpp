@@ -313,9 +313,11 @@ bool ScenarioScript::parse(const std::string& text, const std::string& name, std
             if (n >= 1 && (t[1] == "down" || t[1] == "up") && n == 1) {
                 c.kind = t[1] == "down" ? ScenarioCommand::kKind::kServerDown
                                         : ScenarioCommand::kKind::kServerUp;
-            } else if (n == 2 && t[1] == "corrupt" && kindOfName(t[2]) >= 0) {
+            } else if ((n == 2 || n == 3) && t[1] == "corrupt" && kindOfName(t[2]) >= 0 &&
+                       (n == 2 || t[3] == "zip" || t[3] == "document" || t[3] == "rows")) {
                 c.kind = ScenarioCommand::kKind::kServerCorrupt;
                 c.name = t[2];
+                c.count = n == 2 || t[3] == "zip" ? 0 : t[3] == "document" ? 1 : 2;
             } else if (n == 3 && t[1] == "version" && kindOfName(t[2]) > 0 &&
                        toCount(t[3], 0, 2000000000, c.count)) {
                 c.kind = ScenarioCommand::kKind::kServerVersion;
@@ -328,7 +330,7 @@ bool ScenarioScript::parse(const std::string& text, const std::string& name, std
                 c.kind = ScenarioCommand::kKind::kServerBase;
                 c.name = t[2];
             } else {
-                return usage("server down | server up | server corrupt KIND | "
+                return usage("server down | server up | server corrupt KIND [zip|document|rows] | "
                              "server version KIND N | server base COLUMN VALUE (KIND: base, app, "
                              "setting, word, talk, story; no version for base; VALUE a number "
                              "or \"text\")");
@@ -451,7 +453,10 @@ void ScenarioScript::printHelp(std::ostream& out) {
            "  background, foreground  the application delegate's entry points\n"
            "the built-in server (KIND: base, app, setting, word, talk, story)\n"
            "  server down | up        stops answering (connections refused), or answers again\n"
-           "  server corrupt KIND     the next download of KIND gets bytes that are not a zip\n"
+           "  server corrupt KIND [HOW]  the next download of KIND is corrupted: zip (the\n"
+           "                          default: bytes that are not a zip), document (a zip\n"
+           "                          whose document is not JSON), rows (its document with\n"
+           "                          each table's first row twice, which the tables refuse)\n"
            "  server version KIND N   the served base master offers version N of KIND\n"
            "  server base COLUMN V    every row of the served base table gets V in COLUMN\n"
            "                          (server base enforceUpdate \"ON\", d_masterRead \"ON\")\n"

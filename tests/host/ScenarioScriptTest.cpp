@@ -136,6 +136,7 @@ TEST(ScenarioScriptTest, AMalformedLineIsRefusedWithItsLineNumber) {
         {"server base base.enforceUpdate 1\n", "s.txt:1:"},
         {"server base enforceUpdate true\n", "s.txt:1:"},
         {"type hello\n", "s.txt:1:"},
+        {"server corrupt talk badly\n", "s.txt:1:"},
         {"type \"a\" \"b\"\n", "s.txt:1:"},
     };
     for (const auto& c : cases) {
