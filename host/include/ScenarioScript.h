@@ -33,6 +33,7 @@ struct ScenarioCommand {
         kType,       ///< value: the text typed into the native text field
         kRepeat,     ///< count, body
         kWhileScene, ///< scene, body
+        kMoveScene,  ///< scene
         kBackground,
         kForeground,
         kServerDown,

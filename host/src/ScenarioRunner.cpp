@@ -2,8 +2,10 @@
 
 #include "AppDelegate.h"
 #include "BuiltInServer.h"
+#include "Data/GameData.h"
 #include "DesktopActivity.h"
 #include "FrameDriver.h"
+#include "Scene/SceneFactory.h"
 #include "SceneQuery.h"
 #include "StateDump.h"
 #include "Utils/TimeUtil.h"
@@ -254,6 +256,17 @@ bool ScenarioRunner::runOne(const ScenarioCommand& c) {
             if (!runBlock(c.body))
                 return false;
         }
+        return true;
+    }
+    case K::kMoveScene: {
+        SceneVane::kSceneType type;
+        SceneFactory::typeOfName(c.scene, type);
+        if (!GameData::getInstance()->getReady() || SceneQuery::currentSceneName() == "boot")
+            return fail(c, "the game is still booting");
+        SceneVane* scene = SceneFactory::create(type);
+        if (!scene)
+            return fail(c, "there is no " + c.scene + " scene");
+        engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, scene));
         return true;
     }
     case K::kBackground:

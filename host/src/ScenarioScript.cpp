@@ -303,6 +303,13 @@ bool ScenarioScript::parse(const std::string& text, const std::string& name, std
                 return usage("while-scene NAME (boot, prologue, tutorial-room, tutorial-talk, "
                              "room, talk, story, album, settings)");
             c.scene = t[1];
+        } else if (w == "move-scene") {
+            c.kind = ScenarioCommand::kKind::kMoveScene;
+            SceneVane::kSceneType type;
+            if (!args(1, 1) || !SceneFactory::typeOfName(t[1], type) || type == SceneVane::kLogo)
+                return usage("move-scene NAME (prologue, tutorial-room, tutorial-talk, room, "
+                             "talk, story, album, settings)");
+            c.scene = t[1];
         } else if (w == "background" || w == "foreground") {
             c.kind = w == "background" ? ScenarioCommand::kKind::kBackground
                                        : ScenarioCommand::kKind::kForeground;
@@ -449,6 +456,10 @@ void ScenarioScript::printHelp(std::ostream& out) {
            "  repeat N ... end        the block N times\n"
            "  while-scene NAME ... end  the block again while the scene is NAME (at most\n"
            "                          10,000 times, failing past that)\n"
+           "scenes\n"
+           "  move-scene NAME         the game changes to the scene NAME as scenes do (a 1 s\n"
+           "                          fade; follow with expect-scene NAME WITHIN 2), to start\n"
+           "                          a test there; only once the boot has handed over\n"
            "the phone\n"
            "  background, foreground  the application delegate's entry points\n"
            "the built-in server (KIND: base, app, setting, word, talk, story)\n"

@@ -328,6 +328,9 @@ TEST_F(ScenarioRunnerTest, WhileSceneStopsAtItsLimitAndQuitEndsTheRun) {
     EXPECT_NE(failure.find("no application delegate"), std::string::npos) << failure;
     EXPECT_FALSE(play("server down\n", failure));
     EXPECT_NE(failure.find("no built-in server"), std::string::npos) << failure;
+    runScene(BootLikeScene::create());
+    EXPECT_FALSE(play("move-scene album\n", failure));
+    EXPECT_NE(failure.find("the game is still booting"), std::string::npos) << failure;
 }
 
 } // namespace

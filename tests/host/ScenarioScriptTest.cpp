@@ -137,6 +137,8 @@ TEST(ScenarioScriptTest, AMalformedLineIsRefusedWithItsLineNumber) {
         {"server base enforceUpdate true\n", "s.txt:1:"},
         {"type hello\n", "s.txt:1:"},
         {"server corrupt talk badly\n", "s.txt:1:"},
+        {"move-scene boot\n", "s.txt:1:"},
+        {"move-scene lobby\n", "s.txt:1:"},
         {"type \"a\" \"b\"\n", "s.txt:1:"},
     };
     for (const auto& c : cases) {
