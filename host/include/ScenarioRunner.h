@@ -43,6 +43,10 @@ public:
     void tap(const engine::Vec2& at);
     void swipe(const engine::Vec2& from, const engine::Vec2& to, float seconds);
 
+    /// True when the game's database passes integrity_check; otherwise false with the
+    /// first line it gave.
+    static bool checkDatabase(std::string& problem);
+
 private:
     bool runBlock(const std::vector<ScenarioCommand>& block);
     bool runOne(const ScenarioCommand& c);

@@ -43,6 +43,7 @@ struct ScenarioCommand {
         kServerStall,   ///< name: kind; seconds: how long the answer is held
         kServerDie,     ///< name: kind
         kReadTimeout,   ///< seconds
+        kCheckDatabase,
         kServerBase,    ///< name: column; value
         kScreenshot,    ///< name: file
         kDump,          ///< name: file

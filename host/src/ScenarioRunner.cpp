@@ -1,6 +1,7 @@
 #include "ScenarioRunner.h"
 
 #include "AppDelegate.h"
+#include "DataModel/DAO/SqliteConnection.h"
 #include "BuiltInServer.h"
 #include "Data/GameData.h"
 #include "DesktopActivity.h"
@@ -22,6 +23,7 @@
 #include <engine/UserDefault.h>
 
 #include <cmath>
+#include <sqlite3.h>
 #include <cstdio>
 #include <cstdlib>
 
@@ -136,6 +138,35 @@ void setUserDefault(const std::string& key, const ScenarioLiteral& v) {
 }
 
 } // namespace
+
+bool ScenarioRunner::checkDatabase(std::string& problem) {
+    const std::string path = engine::FileUtils::getInstance()->getWritablePath() + "moravi.db";
+    sqlite3* db = nullptr;
+    const int rc = SqliteConnection::acquire(path, &db);
+    if (rc != SQLITE_OK) {
+        problem = "cannot open " + path + ": " + sqlite3_errstr(rc);
+        return false;
+    }
+    sqlite3_stmt* st = nullptr;
+    int step = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+    std::string first;
+    while (step == SQLITE_OK || step == SQLITE_ROW) {
+        step = sqlite3_step(st);
+        if (step == SQLITE_ROW && first.empty()) {
+            const unsigned char* text = sqlite3_column_text(st, 0);
+            first = text ? reinterpret_cast<const char*>(text) : "";
+        }
+    }
+    if (step != SQLITE_DONE && first.empty())
+        first = sqlite3_errmsg(db);
+    sqlite3_finalize(st);
+    SqliteConnection::release(path);
+    if (first != "ok") {
+        problem = "integrity_check: " + first;
+        return false;
+    }
+    return true;
+}
 
 bool ScenarioRunner::run(const ScenarioScript& script, std::string& failure) {
     _file = script.name();
@@ -320,6 +351,10 @@ bool ScenarioRunner::runOne(const ScenarioCommand& c) {
             return true;
         }
         if (!_context.server->setDown(c.kind == K::kServerDown, error))
+            return fail(c, error);
+        return true;
+    case K::kCheckDatabase:
+        if (!checkDatabase(error))
             return fail(c, error);
         return true;
     case K::kReadTimeout:

@@ -354,6 +354,10 @@ bool ScenarioScript::parse(const std::string& text, const std::string& name, std
                              "setting, word, talk, story; no version for base; VALUE a number "
                              "or \"text\"; a stall of at most 100 s)");
             }
+        } else if (w == "check-database") {
+            c.kind = ScenarioCommand::kKind::kCheckDatabase;
+            if (!args(0, 0))
+                return usage("check-database");
         } else if (w == "read-timeout") {
             c.kind = ScenarioCommand::kKind::kReadTimeout;
             double v = 0;
@@ -496,6 +500,8 @@ void ScenarioScript::printHelp(std::ostream& out) {
            "                          server is down from then on (until server up)\n"
            "  read-timeout SECONDS    the game's HTTP client gives up on a transfer that\n"
            "                          sends nothing for SECONDS of real time (default 60)\n"
+           "  check-database          the game's database passes SQLite's integrity_check\n"
+           "                          (fails with the first problem it names)\n"
            "the state\n"
            "  set PATH VALUE          sets a column of the player or playerSetting row and\n"
            "                          saves it (set player.tutorialPhase 5), or a key of the\n"
