@@ -9,10 +9,16 @@
 #   make sanitize   build a second tree under AddressSanitizer and UndefinedBehaviorSanitizer
 #                   and run every test binary once whole; any report fails
 #   make format-check  list the sources that clang-format would change; any fails
+#   make soak   SOAK_HOURS (8) hours of game time headless: memory, frame time, database,
+#               error lines (tools/soak/soak.py); not part of make test
+#   make crash-soak  CRASH_KILLS (100) SIGKILLs at random moments of a scripted session;
+#               each next start must find the database intact and the progress kept
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+SOAK_HOURS ?= 8
+CRASH_KILLS ?= 100
 FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME ?= 60
 FUZZ_JOBS ?= 1
@@ -41,7 +47,7 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_u
   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
 .PHONY: all deps configure build test run bench art-check sanitize fuzz fuzz-build fuzz-merge \
-  format format-check clean
+  format format-check clean soak crash-soak
 
 all: build
 
@@ -71,6 +77,14 @@ run: build
 
 bench: build
 	$(BUILD)/bin/moravi-bench $(ARGS)
+
+soak: build
+	python3 tools/soak/soak.py --moravi $(BUILD)/bin/moravi --hours $(SOAK_HOURS) \
+	    --work $(BUILD)/soak
+
+crash-soak: build
+	python3 tools/soak/crash_soak.py --moravi $(BUILD)/bin/moravi --kills $(CRASH_KILLS) \
+	    --work $(BUILD)/crash-soak
 
 art-check:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(ART_PACKAGES)"

@@ -8,6 +8,7 @@
 struct ProgramOptions {
     bool help = false;
     bool headless = false;
+    bool draw = false;   ///< headless frames draw offscreen too (to measure them)
     std::string dataDir; ///< writable directory; empty: the engine's default
     std::string server;  ///< master-data and time server; empty: the built-in one
     int port = 8080;     ///< port of the built-in server (0 or a taken port: a free one)

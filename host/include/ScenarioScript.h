@@ -44,14 +44,15 @@ struct ScenarioCommand {
         kServerDie,     ///< name: kind
         kReadTimeout,   ///< seconds
         kCheckDatabase,
-        kServerBase,    ///< name: column; value
-        kScreenshot,    ///< name: file
-        kDump,          ///< name: file
-        kExpectScene,   ///< scene; seconds: within
-        kExpect,        ///< name: path; op; value
-        kExpectNode,    ///< name; seconds: within; optional: expect-no-node
-        kExpectText,    ///< name; op; value
-        kSet,           ///< name: path (player., playerSetting., userDefault.); value
+        kFrameStats,  ///< name: file
+        kServerBase,  ///< name: column; value
+        kScreenshot,  ///< name: file
+        kDump,        ///< name: file
+        kExpectScene, ///< scene; seconds: within
+        kExpect,      ///< name: path; op; value
+        kExpectNode,  ///< name; seconds: within; optional: expect-no-node
+        kExpectText,  ///< name; op; value
+        kSet,         ///< name: path (player., playerSetting., userDefault.); value
         kQuit,
     };
     kKind kind = kKind::kQuit;

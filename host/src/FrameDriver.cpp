@@ -1,4 +1,5 @@
 #include "FrameDriver.h"
+#include "FrameStats.h"
 
 #include <engine/Clock.h>
 #include <engine/Director.h>
@@ -63,9 +64,12 @@ void FrameDriver::step(long long n) {
     engine::Director* director = engine::Director::getInstance();
     for (long long i = 0; i < n; ++i) {
         settleRequests();
-        if (director->isAnimating() && !director->isPaused())
+        if (director->isAnimating() && !director->isPaused()) {
+            const auto start = std::chrono::steady_clock::now();
             director->mainLoop(kFrameInterval);
-        else
+            FrameStats::record(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        } else
             engine::Clock::getInstance()->jump(kFrameInterval);
     }
 }

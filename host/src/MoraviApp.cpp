@@ -162,6 +162,15 @@ int MoraviApp::run() {
 
     openPopupInRoom();
 
+    // Headless frames draw nothing unless asked to: then they draw offscreen as the
+    // window would, so what a frame costs can be measured.
+    std::unique_ptr<engine::OffscreenRenderer> drawn;
+    if (!window && options.draw) {
+        drawn = std::make_unique<engine::OffscreenRenderer>(options.width, options.height);
+        engine::OffscreenRenderer* target = drawn.get();
+        director->setFrameRenderer([target](engine::Director* d) { target->renderFrame(d); });
+    }
+
     int status = 0;
     if (script) {
         ScenarioRunner::Context context;
@@ -183,6 +192,8 @@ int MoraviApp::run() {
     } else {
         status = window ? runWindow() : runHeadless();
     }
+    if (drawn)
+        director->setFrameRenderer(nullptr);
     return status;
 }
 

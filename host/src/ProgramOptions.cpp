@@ -74,6 +74,8 @@ bool ProgramOptions::parse(int argc, char** argv, ProgramOptions& o, std::string
             o.help = true;
         } else if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--draw") {
+            o.draw = true;
         } else if (arg == "--data-dir") {
             if (!value(o.dataDir))
                 return false;
@@ -167,6 +169,8 @@ void ProgramOptions::printHelp(std::ostream& out) {
            "  --headless          run without a window (300 frames unless --frames is given);\n"
            "                      without a display the program runs headless by itself\n"
            "  --frames N          stop after N frames\n"
+           "  --draw              headless (and --script) frames are drawn offscreen as the\n"
+           "                      window would draw them, to measure what a frame costs\n"
            "  --screenshot FILE   save the last frame as PNG or JPEG\n"
            "  --size WxH          window size in pixels (default 540x960)\n"
            "  --data-dir DIR      where the player's database and files live\n"

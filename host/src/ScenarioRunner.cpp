@@ -1,11 +1,12 @@
 #include "ScenarioRunner.h"
 
 #include "AppDelegate.h"
-#include "DataModel/DAO/SqliteConnection.h"
 #include "BuiltInServer.h"
 #include "Data/GameData.h"
+#include "DataModel/DAO/SqliteConnection.h"
 #include "DesktopActivity.h"
 #include "FrameDriver.h"
+#include "FrameStats.h"
 #include "Scene/SceneFactory.h"
 #include "SceneQuery.h"
 #include "StateDump.h"
@@ -23,9 +24,9 @@
 #include <engine/UserDefault.h>
 
 #include <cmath>
-#include <sqlite3.h>
 #include <cstdio>
 #include <cstdlib>
+#include <sqlite3.h>
 
 namespace {
 
@@ -352,6 +353,10 @@ bool ScenarioRunner::runOne(const ScenarioCommand& c) {
         }
         if (!_context.server->setDown(c.kind == K::kServerDown, error))
             return fail(c, error);
+        return true;
+    case K::kFrameStats:
+        if (!FrameStats::write(c.name))
+            return fail(c, "cannot write " + c.name);
         return true;
     case K::kCheckDatabase:
         if (!checkDatabase(error))

@@ -354,6 +354,13 @@ bool ScenarioScript::parse(const std::string& text, const std::string& name, std
                              "setting, word, talk, story; no version for base; VALUE a number "
                              "or \"text\"; a stall of at most 100 s)");
             }
+        } else if (w == "frame-stats") {
+            c.kind = ScenarioCommand::kKind::kFrameStats;
+            if (!args(1, 1))
+                return usage("frame-stats FILE");
+            c.name = t[1];
+            if (c.name.size() >= 2 && c.name.front() == '"' && c.name.back() == '"')
+                c.name = c.name.substr(1, c.name.size() - 2);
         } else if (w == "check-database") {
             c.kind = ScenarioCommand::kKind::kCheckDatabase;
             if (!args(0, 0))
@@ -502,6 +509,10 @@ void ScenarioScript::printHelp(std::ostream& out) {
            "                          sends nothing for SECONDS of real time (default 60)\n"
            "  check-database          the game's database passes SQLite's integrity_check\n"
            "                          (fails with the first problem it names)\n"
+           "  frame-stats FILE        what the frames of this run cost, as JSON: frames,\n"
+           "                          slowFrames (over 1/30 s of main-thread time), maxMs,\n"
+           "                          meanMs, p99Ms, and the resident memory once a minute\n"
+           "                          of game time (samples: t, rssKb)\n"
            "the state\n"
            "  set PATH VALUE          sets a column of the player or playerSetting row and\n"
            "                          saves it (set player.tutorialPhase 5), or a key of the\n"

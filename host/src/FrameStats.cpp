@@ -1,0 +1,91 @@
+#include "FrameStats.h"
+
+#include <engine/Clock.h>
+#include <engine/FileUtils.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+long long FrameStats::_frames = 0;
+long long FrameStats::_slow = 0;
+double FrameStats::_total = 0;
+double FrameStats::_max = 0;
+double FrameStats::_maxAt = 0;
+std::vector<double> FrameStats::_slowAt;
+std::vector<unsigned> FrameStats::_histogram;
+std::vector<FrameStats::Sample> FrameStats::_samples;
+
+namespace {
+constexpr size_t kBuckets = 1000; // 0.1 ms each; the last one takes everything longer
+} // namespace
+
+void FrameStats::record(double seconds) {
+    if (_histogram.empty())
+        _histogram.assign(kBuckets, 0);
+    if (_frames % kSampleFrames == 0)
+        _samples.push_back({engine::Clock::getInstance()->getFrameTime(), residentKb()});
+    ++_frames;
+    _total += seconds;
+    if (seconds > _max) {
+        _max = seconds;
+        _maxAt = engine::Clock::getInstance()->getFrameTime();
+    }
+    if (seconds > kBudgetSeconds) {
+        ++_slow;
+        if (_slowAt.size() < kSlowKept)
+            _slowAt.push_back(engine::Clock::getInstance()->getFrameTime());
+    }
+    const size_t bucket = std::min(kBuckets - 1, static_cast<size_t>(seconds * 10000.0));
+    ++_histogram[bucket];
+}
+
+long long FrameStats::residentKb() {
+    std::ifstream in("/proc/self/statm");
+    long long pages = 0, resident = 0;
+    if (!(in >> pages >> resident))
+        return 0;
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+bool FrameStats::write(const std::string& path) {
+    double p99 = 0;
+    long long seen = 0;
+    for (size_t i = 0; _frames > 0 && i < _histogram.size(); ++i) {
+        seen += _histogram[i];
+        if (seen * 100 >= _frames * 99) {
+            p99 = (i + 1) / 10.0;
+            break;
+        }
+    }
+    std::ostringstream out;
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "{\"frames\": %lld, \"slowFrames\": %lld, \"maxMs\": %.3f, \"maxAt\": %.1f, "
+                  "\"meanMs\": %.4f, \"p99Ms\": %.1f, \"slowAt\": [",
+                  _frames, _slow, _max * 1000.0, _maxAt, _frames ? _total * 1000.0 / _frames : 0.0,
+                  p99);
+    out << buf;
+    for (size_t i = 0; i < _slowAt.size(); ++i) {
+        std::snprintf(buf, sizeof buf, "%s%.1f", i ? ", " : "", _slowAt[i]);
+        out << buf;
+    }
+    out << "], \"samples\": [";
+    for (size_t i = 0; i < _samples.size(); ++i) {
+        std::snprintf(buf, sizeof buf, "%s{\"t\": %.0f, \"rssKb\": %lld}", i ? ", " : "",
+                      _samples[i].gameSeconds, _samples[i].residentKb);
+        out << buf;
+    }
+    out << "]}\n";
+    return engine::FileUtils::writeFileAtomically(path, out.str());
+}
+
+void FrameStats::reset() {
+    _frames = _slow = 0;
+    _total = _max = _maxAt = 0;
+    _slowAt.clear();
+    _histogram.clear();
+    _samples.clear();
+}

@@ -1,0 +1,184 @@
+#!/usr/bin/env python3
+"""A long day of play, headless: `make soak` (not part of make test).
+
+Plays HOURS hours of game time (the clock runs frame by frame, as fast as the machine
+goes) with a swipe every 3 seconds, a talk every 10 minutes, the album and the settings
+opened every hour and the app sent to the background and back every 30 minutes. Then
+checks that
+  - resident memory stays flat: no sample after the first hour is more than 5 % above the
+    one taken at the end of the first hour,
+  - every frame's main-thread time stays under 33 ms,
+  - the database passes integrity_check at the end,
+  - no log line is an error (E/).
+Prints the figures and exits 1 when a check fails.
+
+  tools/soak/soak.py [--moravi build/bin/moravi] [--hours 8] [--work build/soak]
+"""
+import argparse
+import json
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+SETUP = """\
+# A player past the tutorial, on a device that has played before.
+while-scene boot
+  wait 0.5
+end
+set player.stageId 3
+set player.tutorialPhase 5
+"""
+
+# A talk from the room, as far as the talk scene takes it: the footer's talk button, the
+# stand-by panel's start, the lines (the first answer whenever answers are up), the result
+# card's close and the panel's back button. Every step is optional, so the block also runs
+# while a scene is not there (no talk left, a popup in the way).
+TALK = """\
+  tap-node? btn_talk
+  wait 2
+  while-scene talk
+    tap-node? btn_start
+    wait 4
+    repeat 25
+      tap 300 150
+      wait 0.8
+      tap-node? btn_answer_01
+      wait 0.8
+    end
+    tap-node? btn_01
+    wait 3
+    tap-node? btn_cancel
+    wait 3
+  end
+"""
+
+# A popup left open (a new listener, a notice) is closed by a tap where nothing else is.
+CLOSE_POPUPS = """\
+  tap-node? btn_close
+  tap-node? btn_ok
+"""
+
+SCENE_VISIT = """\
+  tap-node? {button}
+  wait 3
+  while-scene {scene}
+    wait 2
+    tap-node? btn_back
+    wait 2
+  end
+"""
+
+
+def session(hours, stats, dumps):
+    lines = ["expect-scene room WITHIN 5", "wait 2"]
+    for hour in range(hours):
+        lines.append(f"# hour {hour + 1}")
+        lines.append("repeat 2")  # half hours
+        lines.append(" repeat 3")  # ten minutes
+        # 200 swipes, each 0.2 s of finger and a frame, 3 s apart
+        lines.append("  repeat 200")
+        lines.append("   swipe-item?")
+        lines.append("   wait 2.77")
+        lines.append("  end")
+        lines.append(CLOSE_POPUPS.rstrip("\n"))
+        lines.append(TALK.rstrip("\n"))
+        lines.append(" end")
+        lines.append(" background")
+        lines.append(" clock +60")
+        lines.append(" foreground")
+        lines.append(" wait 1")
+        lines.append("end")
+        lines.append(SCENE_VISIT.format(button="btn_album", scene="album").rstrip("\n"))
+        lines.append(SCENE_VISIT.format(button="btn_setting", scene="settings").rstrip("\n"))
+        lines.append(f"dump {dumps}/hour-{hour + 1}.json")
+    lines.append(f"frame-stats {stats}")
+    lines.append("check-database")
+    return "\n".join(lines) + "\n"
+
+
+def run(moravi, script, data, log, seed, start):
+    cmd = [moravi, "--script", script, "--draw", "--data-dir", data, "--port", "0", "--seed", str(seed),
+           "--start-time", start]
+    env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+    with open(log, "w") as err:
+        return subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=err, env=env).returncode
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--moravi", default="build/bin/moravi")
+    ap.add_argument("--hours", type=int, default=8)
+    ap.add_argument("--work", default="build/soak")
+    ap.add_argument("--seed", type=int, default=11)
+    a = ap.parse_args()
+    work = os.path.abspath(a.work)
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    data = os.path.join(work, "data")
+    setup = os.path.join(work, "setup.txt")
+    with open(setup, "w") as f:
+        f.write(SETUP)
+    if run(a.moravi, setup, data, os.path.join(work, "setup.log"), a.seed,
+           "2024-04-01T08:00:00") != 0:
+        print("soak: the first boot failed (see setup.log)")
+        return 1
+    stats = os.path.join(work, "frames.json")
+    script = os.path.join(work, "soak.txt")
+    with open(script, "w") as f:
+        f.write(session(a.hours, stats, work))
+    log = os.path.join(work, "soak.log")
+    began = time.time()
+    rc = run(a.moravi, script, data, log, a.seed, "2024-04-01T09:00:00")
+    took = time.time() - began
+    failures = []
+    if rc != 0:
+        with open(log, errors="replace") as f:
+            verdict = [l.strip() for l in f if l.startswith("moravi:")]
+        failures.append(f"the run failed (exit {rc}): {verdict[-1:] or ''}")
+    with open(log, errors="replace") as f:
+        errors = [l.rstrip("\n") for l in f if l.startswith("E/")]
+    if errors:
+        failures.append(f"{len(errors)} error lines, the first: {errors[0]}")
+    figures = {"hours": a.hours, "realSeconds": round(took, 1), "errorLines": len(errors)}
+    if os.path.exists(stats):
+        with open(stats) as f:
+            s = json.load(f)
+        figures.update({k: s[k] for k in ("frames", "slowFrames", "maxMs", "maxAt", "meanMs",
+                                          "p99Ms", "slowAt")})
+        samples = s["samples"]
+        after = [x for x in samples if x["t"] >= 3600]
+        if after:
+            base = after[0]["rssKb"]
+            peak = max(x["rssKb"] for x in after)
+            figures["rssFirstKb"] = samples[0]["rssKb"]
+            figures["rssAfterHour1Kb"] = base
+            figures["rssPeakLaterKb"] = peak
+            figures["rssEndKb"] = after[-1]["rssKb"]
+            figures["rssGrowthPercent"] = round(100.0 * (peak - base) / base, 2) if base else 0
+            if base and peak > base * 1.05:
+                failures.append(f"resident memory grew {figures['rssGrowthPercent']} % after "
+                                "the first hour")
+        if s["slowFrames"]:
+            failures.append(f"{s['slowFrames']} frames over 33 ms (the longest {s['maxMs']} ms)")
+    else:
+        failures.append("no frame statistics were written")
+    last = os.path.join(work, f"hour-{a.hours}.json")
+    if os.path.exists(last):
+        with open(last) as f:
+            d = json.load(f)
+        p = d.get("player", {})
+        figures["end"] = {k: p.get(k) for k in ("carePoint", "totalCarePoint", "totalCareCount")}
+        figures["end"]["talkRemain"] = d.get("talkRemain")
+        figures["end"]["roomItems"] = len(d.get("roomItems", []))
+    print("soak: " + json.dumps(figures))
+    for f in failures:
+        print("soak: FAILED: " + f)
+    if not failures:
+        print("soak: passed (memory flat, every frame in budget, the database intact, no error)")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
