@@ -37,7 +37,7 @@ def album_scene():
     ])
     panel = node("Node", "panel_ranking", position=[480, top - 278], children=[
         node("Sprite", "frame", image="album_ranking_panel.png"),
-        node("Embed", "light", file="csb/zuno_UI/res/trophy_light.csb", position=[-310, 8], scale=0.8),
+        node("Embed", "light", file="csb/zuno_UI/res/trophy_light.csb", position=[-310, 8], scale=0.6),
         node("Sprite", "trophy", image="trophy_01.png", position=[-310, 8], scale=0.66),
         node("Sprite", "ranking_icon", image="album_rank_up.png", position=[-222, 70], scale=0.7),
         text("text_trophy", "", [120, 76], size=38, w=580, h=56, bold=True),

@@ -14,9 +14,12 @@
 #include "Element/Room/RoomDustBox.h"
 #include "Element/Room/RoomFooter.h"
 #include "Element/Room/RoomSpeech.h"
+#include "Scene/SceneFactory.h"
 #include "Utils/TimeUtil.h"
 
+#include <engine/Director.h>
 #include <engine/Log.h>
+#include <engine/Scene.h>
 #include <engine/Sprite.h>
 
 #include <new>
@@ -61,7 +64,8 @@ bool RoomPreviewScene::init() {
     bar->setRankingCallback([] { engine::log("ranking: the board comes with the room"); });
     base->addChild(bar, 15);
     footer = RoomFooter::create();
-    footer->setButtonCallback([this](RoomFooter::kBtnTag) { moveScene(0); });
+    footer->setButtonCallback(
+        [this](RoomFooter::kBtnTag tag) { moveScene(tag == RoomFooter::kAlbum ? kAlbum : 0); });
     base->addChild(footer, 13);
     dustBox = RoomDustBox::create("csb/zuno_UI/res/chara/" + chara.image_sd);
     if (dustBox) {
@@ -196,8 +200,17 @@ void RoomPreviewScene::pressedTv() {
     });
 }
 
-void RoomPreviewScene::onMoveScene(long) {
-    cancelMoveScene(); // the scenes it leads to are not built yet
+void RoomPreviewScene::onMoveScene(long arg) {
+    // Of the scenes the room leads to, only those already built are entered.
+    const auto target = static_cast<kSceneType>(arg);
+    if (arg == kAlbum && SceneFactory::hasScene(target)) {
+        if (SceneVane* next = SceneFactory::create(target)) {
+            engine::Director::getInstance()->replaceScene(
+                engine::TransitionFade::create(0.5f, next));
+            return;
+        }
+    }
+    cancelMoveScene();
 }
 
 void RoomPreviewScene::rankingInfoCB(int position, const std::string&) {
