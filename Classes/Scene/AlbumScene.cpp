@@ -304,61 +304,57 @@ void AlbumScene::onTouchesList(engine::Ref* sender, int type) {
 }
 
 void AlbumScene::setPageView(int index) {
+    auto find = [index](const auto& list) {
+        auto it = list.begin();
+        while (it != list.end() && it->index != index)
+            ++it;
+        return it;
+    };
+    const auto chara = find(charaList);
+    const auto item = find(itemList);
+    const auto talk = find(talkList);
+    bool found = false;
+    switch (selectTab) {
+    case kTabChara:
+        found = chara != charaList.end();
+        break;
+    case kTabStory:
+        found = item != itemList.end();
+        break;
+    case kTabItem:
+        found = talk != talkList.end();
+        break;
+    default:
+        ENGINE_ASSERT_LINE();
+        return;
+    }
+    // An empty page view would cover the screen and take every touch: no entry, no page.
+    if (!found) {
+        engine::log("album: no entry %d on tab %d", index, static_cast<int>(selectTab));
+        return;
+    }
+
     const engine::Rect rect = baseNode->getRect();
     engine::ui::PageView* view = engine::ui::PageView::create();
-    if (!view)
+    engine::ui::Layout* page = makePage(rect.size, index);
+    if (!view || !page)
         return;
     view->setContentSize(rect.size);
     view->setCustomScrollThreshold(150);
     view->setUsingCustomScrollThreshold(true);
     view->setPosition(rect.getMinX(), rect.getMinY());
-
-    engine::ui::Layout* page = nullptr;
-    switch (selectTab) {
-    case kTabChara:
-        for (const AlbumCharaDTO& dto : charaList) {
-            if (dto.index == index) {
-                page = makePage(rect.size, index);
-                if (page)
-                    createPopupCharaPage(page, dto);
-                break;
-            }
-        }
-        break;
-    case kTabStory:
-        for (const AlbumItemDTO& dto : itemList) {
-            if (dto.index == index) {
-                page = makePage(rect.size, index);
-                if (page)
-                    createPopupItemPage(page, dto);
-                break;
-            }
-        }
-        break;
-    case kTabItem:
-        for (const AlbumTalkDTO& dto : talkList) {
-            if (dto.index == index) {
-                page = makePage(rect.size, index);
-                if (page)
-                    createPopupTalkPage(page, dto);
-                break;
-            }
-        }
-        break;
-    default:
-        ENGINE_ASSERT_LINE();
-        break;
-    }
-    // An empty page view would cover the screen and take every touch: no entry, no page.
-    if (!page) {
-        engine::log("album: no entry %d on tab %d", index, static_cast<int>(selectTab));
-        return;
-    }
     if (pageView)
         pageView->removeFromParent();
     pageView = view;
     pageView->addPage(page);
+    // In the scene before the popup is built, so the popup's first animation starts at once.
     baseNode->addChild(pageView, 4);
+    if (selectTab == kTabChara)
+        createPopupCharaPage(page, *chara);
+    else if (selectTab == kTabStory)
+        createPopupItemPage(page, *item);
+    else
+        createPopupTalkPage(page, *talk);
 }
 
 void AlbumScene::createPopupCharaPage(engine::Node* page, const AlbumCharaDTO& dto) {

@@ -38,7 +38,7 @@ def album_scene():
     panel = node("Node", "panel_ranking", position=[480, top - 278], children=[
         node("Sprite", "frame", image="album_ranking_panel.png"),
         node("Embed", "light", file="csb/zuno_UI/res/trophy_light.csb", position=[-310, 8], scale=0.6),
-        node("Sprite", "trophy", image="trophy_01.png", position=[-310, 8], scale=0.66),
+        node("Sprite", "trophy", image="csb/material/trophy/trophy_01.png", position=[-310, 8], scale=0.66),
         node("Sprite", "ranking_icon", image="album_rank_up.png", position=[-222, 70], scale=0.7),
         text("text_trophy", "", [120, 76], size=38, w=580, h=56, bold=True),
         text("text_next", "ロード中", [120, 22], size=24, color=GREY_DARK, w=580, h=60),
@@ -77,7 +77,7 @@ def footer():
 
 def trophy_light():
     root = node("Node", "light", children=[
-        node("Sprite", "trophy_light", image="trophy_light_01.png"),
+        node("Sprite", "trophy_light", image="csb/material/trophy/trophy_light_01.png"),
     ])
     # a slow turn (one turn in 8 s) with a gentle pulse
     tracks = [
