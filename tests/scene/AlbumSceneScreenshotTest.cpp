@@ -2,7 +2,6 @@
 // cells, and the detail pages of a listener and of a talk. The pictures are saved when
 // MORAVI_RENDER_SHOTS names a folder ("album_<name>.png").
 #include "AlbumFixture.h"
-#include "Element/Common/CsbUtil.h"
 
 #include <engine/GLView.h>
 #include <engine/OffscreenRenderer.h>
@@ -62,13 +61,6 @@ TEST_F(AlbumSceneScreenshotTest, EachTabAndTheDetailPagesReadAsAGame) {
         advance(1.0);
         ASSERT_NE(album->getPageView(), nullptr);
         shoot(std::string(c.name) + "_detail");
-        if (std::getenv("ALB_DEBUG")) {
-            auto* pp = dynamic_cast<AlbumPopupBase*>(album->getPageView()->getPage(0)->getChildByTag(AlbumScene::kTagPopup));
-            engine::Node* csb = pp->getCsb();
-            auto pos = pp->convertToWorldSpace(engine::Vec2(0,0));
-            printf("playing %d hasTL %d\n", CsbUtil::isPlaying(csb), CsbUtil::hasTimeline(csb));
-            printf("popup vis %d running %d csb %p vis %d op %d base op %d scale %f world %f %f pv vis %d pv pos %f %f size %f %f page pos %f %f\n", pp->isVisible(), pp->isRunning(), (void*)csb, csb?csb->isVisible():-1, csb?csb->getOpacity():-1, pp->getPopupBase()?pp->getPopupBase()->getOpacity():-1, pp->getPopupBase()?pp->getPopupBase()->getScale():-1.f, pos.x, pos.y, album->getPageView()->isVisible(), album->getPageView()->getPosition().x, album->getPageView()->getPosition().y, album->getPageView()->getContentSize().width, album->getPageView()->getContentSize().height, album->getPageView()->getPage(0)->getPosition().x, album->getPageView()->getPage(0)->getPosition().y);
-        }
         // the page's mask dims the header; the popup's card is light
         EXPECT_LT(at(engine::Vec2(480, top - 30)).r, header.r);
         const engine::Color4B card = at(engine::Vec2(480, top / 2 - 150));
