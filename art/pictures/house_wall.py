@@ -7,7 +7,7 @@ WALL = "csb/houseWall/"
 
 
 def wall_header():
-    """A coral band with the wall's title between two small stars, scalloped below."""
+    """A coral band with the publisher's name between small stars, scalloped below."""
     w, h = 960, 150
     body = g.rrect(0, 0, w, h, 0, P["cream"])
     band = g.rrect(0, 0, w, h - 22, 0, P["coral"])
@@ -17,8 +17,8 @@ def wall_header():
         band += g.circle(i * step, h - 24, step / 2.0 + 1, P["coral"])
     body += band
     body += g.rrect(60, 16, w - 200, 10, 5, "#FFFFFF", 'opacity="0.25"')
-    body += g.text(440, 82, "おすすめアプリ", 50, P["white"])
-    for x, y, r in ((190, 62, 16), (690, 62, 16), (730, 94, 9)):
+    body += g.text(440, 84, "Brisvane", 54, P["white"])
+    for x, y, r in ((270, 62, 16), (610, 62, 16), (650, 94, 9)):
         body += '<path d="%s" fill="%s"/>' % (g.star_path(x, y, r, r * 0.45), P["gold"])
     return g.doc(w, h, body)
 
