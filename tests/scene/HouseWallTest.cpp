@@ -9,6 +9,7 @@
 #include "HeadlessFixture.h"
 
 #include <engine/FileUtils.h>
+#include <engine/HtmlPage.h>
 #include <engine/JniHelper.h>
 #include <engine/WebView.h>
 #include <gtest/gtest.h>
@@ -44,7 +45,10 @@ protected:
                 res.set_content("down", "text/plain");
                 return;
             }
-            res.set_content("<html><body><ul id=\"js-service\"><li class=\"girl\"><a "
+            // one entry, a block link filling the top of the page
+            res.set_content("<html><body style=\"margin:0\"><ul id=\"js-service\" "
+                            "style=\"margin:0;padding:0\"><li class=\"girl\"><a "
+                            "style=\"display:block;height:300px\" "
                             "href=\"market://details?id=a\">a</a></li></ul></body></html>",
                             "text/html");
         });
@@ -57,6 +61,7 @@ protected:
     }
     void TearDown() override {
         HouseWall::setWallUrl("");
+        engine::ui::WebView::setPageFactory(nullptr);
         server.stop();
         if (thread.joinable())
             thread.join();
@@ -191,6 +196,20 @@ TEST_F(HouseWallTest, StoreLinksOfThePageOpenTheBrowser) {
     EXPECT_TRUE(wall->getWebView()->followLink("market://details?id=jp.co.brisvane.other"));
     ASSERT_EQ(browsed.size(), 1u);
     EXPECT_EQ(browsed[0], "market://details?id=jp.co.brisvane.other");
+}
+
+TEST_F(HouseWallTest, TapOnAStoreLinkOfTheDrawnPageOpensTheBrowser) {
+    engine::HtmlPage::install();
+    HouseWall* wall = makeWall();
+    engine::ui::WebView* view = wall->getWebView();
+    wall->show();
+    advance(1.0);
+    waitFor([&] { return wall->isPageLoaded(); });
+    ASSERT_NE(view->getPage(), nullptr);
+    // the link's block, just under the header
+    tap(view->convertToWorldSpace(engine::Vec2(480, view->getContentSize().height - 100)));
+    ASSERT_EQ(browsed.size(), 1u);
+    EXPECT_EQ(browsed[0], "market://details?id=a");
 }
 
 TEST_F(HouseWallTest, PageThatNeverLoadedShowsTheFailedPanelAndReloadBringsItBack) {
