@@ -3,10 +3,12 @@
 // pages and their closing, the tab after a story, the ranking panel, the promotion
 // button with the wall on and off, and the way back to the room.
 #include "AlbumFixture.h"
+#include "Element/Share/PopupShare.h"
 
 #include <engine/Button.h>
 #include <engine/ListView.h>
 #include <engine/PageView.h>
+#include <engine/TextureCache.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -135,11 +137,15 @@ TEST_F(AlbumSceneTest, TabButtonsShowTheSelectedTabAndEachSwitchRebuildsTheList)
     } cases[] = {{"btn_02", AlbumScene::kTabItem, 2},
                  {"btn_03", AlbumScene::kTabStory, 1},
                  {"btn_01", AlbumScene::kTabChara, 1}};
+    const char* const thumbnail = "csb/material/bg_talk_thumb/bg_talk_01.jpg";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         pastGate();
         tap(centreOf(album->getBG()->findNode(std::string("//") + c.button)));
         EXPECT_EQ(album->getSelectTab(), c.tab);
+        // every switch purges the texture cache: the talks' thumbnails stay only on their tab
+        EXPECT_EQ(engine::TextureCache::getInstance()->getTextureForKey(thumbnail) != nullptr,
+                  c.tab == AlbumScene::kTabItem);
         EXPECT_EQ(album->getListView()->getInnerContainerPosition().y,
                   album->getListView()->getContentSize().height -
                       album->getListView()->getInnerContainerSize().height);
@@ -240,6 +246,34 @@ TEST_F(AlbumSceneTest, UnlockedCellsOpenTheirDetailPageAndCloseBringsTheButtonsB
     pastGate();
     tap(centreOf(album->getBG()->findNode("//btn_01")));
     EXPECT_EQ(album->getSelectTab(), AlbumScene::kTabChara);
+}
+
+TEST_F(AlbumSceneTest, ShareOnAPageOpensTheSharePopupOverIt) {
+    loadGame();
+    AlbumScene* album = openAlbum();
+    pastGate();
+    tap(centreOf(rows(album)[0]->getChildByTag(4)));
+    ASSERT_NE(album->getPageView(), nullptr);
+    advance(1.0);
+    auto* popup = dynamic_cast<AlbumPopupChara*>(
+        album->getPageView()->getPage(0)->getChildByTag(AlbumScene::kTagPopup));
+    ASSERT_NE(popup, nullptr);
+    popup->pushShareBtn();
+    PopupShare* first = album->getPopupShare();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->getCsb(), nullptr);
+    EXPECT_EQ(first->getCsb()->getParent(), album->getBaseNode());
+    EXPECT_EQ(first->getCsb()->getLocalZOrder(), 7);
+    EXPECT_EQ(first->getParentNode(), album);
+    // a second share replaces the first popup, whose layout leaves the screen with it
+    popup->pushShareBtn();
+    EXPECT_NE(album->getPopupShare(), first);
+    step();
+    size_t layouts = 0;
+    for (engine::Node* child : album->getBaseNode()->getChildren())
+        layouts += child->getName() == "popup_share";
+    EXPECT_EQ(layouts, 1u);
+    EXPECT_NE(album->getPageView(), nullptr);
 }
 
 TEST_F(AlbumSceneTest, PageForAnIndexWithNoEntryOpensNothing) {
