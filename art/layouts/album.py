@@ -248,8 +248,6 @@ def lvup_popup():
         text("description_02", "", [0, 70], size=28, w=660, h=120),
     ] + row("ファン数", "description_01", -52) + row("出会うまで", "description_03", -124) \
       + row("トーク回数", "description_04", -196) + popup_common(-470)
-    # A result card has no pages to either side.
-    children = [c for c in children if not c.get("name", "").startswith("icon_scroll")]
     place_buttons(children, -470)
     for c in children:
         if c.get("name") == "balloon":

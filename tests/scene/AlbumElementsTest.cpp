@@ -470,6 +470,11 @@ TEST_F(AlbumElementsTest, TheTalkResultCountsThePlayAboutToBeSaved) {
     EXPECT_EQ(textOf(page->getPopupBase()->getChildByName("description_03")), "1");
     EXPECT_EQ(textOf(page->getPopupBase()->getChildByName("description_05")), "おしゃべり");
     EXPECT_EQ(textOf(page->getPopupBase()->getChildByName("description_02")), "+1,234");
+    // An event talk's page shows its points as the percentage its result card showed.
+    AlbumTalkDTO event = talk(6, true);
+    event.type = "E";
+    page->setData(event);
+    EXPECT_EQ(textOf(page->getPopupBase()->getChildByName("description_02")), "+1,234%");
 }
 
 TEST_F(AlbumElementsTest, TheNewAndRareStatesOfTheTalkCard) {
