@@ -1,5 +1,6 @@
 // Opening the album over the shipped content with half of it met: the scene built with
-// the three tabs' lists read and the first tab's cells laid out, and a switch of tab.
+// the three tabs' lists read and the first tab's cells laid out (with its pictures and
+// layouts already loaded, and as the first opening of a session), and a switch of tab.
 #include "AssetPaths.h"
 #include "Data/DatabaseSetup.h"
 #include "Data/GameData.h"
@@ -18,9 +19,12 @@
 #include <engine/FileUtils.h>
 #include <engine/GLView.h>
 #include <engine/JniHelper.h>
+#include <engine/LayoutLoader.h>
 #include <engine/Log.h>
 #include <engine/Ref.h>
 #include <engine/Scene.h>
+#include <engine/SpriteFrameCache.h>
+#include <engine/TextureCache.h>
 
 #include <benchmark/benchmark.h>
 
@@ -101,6 +105,28 @@ void BM_AlbumOpen(benchmark::State& state) {
     state.counters["entries"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_AlbumOpen)->Unit(benchmark::kMillisecond);
+
+// The first opening of a session: no picture decoded and no layout file read yet.
+void BM_AlbumOpenCold(benchmark::State& state) {
+    if (!contentGame()) {
+        state.SkipWithError("content could not be imported");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::LayoutLoader::purgeCache();
+        state.ResumeTiming();
+        AlbumScene* album = AlbumScene::create();
+        if (!album) {
+            state.SkipWithError("the album could not be built");
+            return;
+        }
+        engine::AutoreleasePool::getInstance()->drain();
+    }
+}
+BENCHMARK(BM_AlbumOpenCold)->Unit(benchmark::kMillisecond);
 
 void BM_AlbumTabSwitch(benchmark::State& state) {
     if (!contentGame()) {

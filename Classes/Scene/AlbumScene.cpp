@@ -512,7 +512,7 @@ void AlbumScene::rankingInfoCB(int rank, const std::string&) {
             } else {
                 if (engine::Timeline* timeline =
                         engine::LayoutLoader::createTimeline(kTrophyLightCsb)) {
-                    light->stopActionByTag(light->getTag());
+                    light->stopAllActionsByTag(light->getTag());
                     light->runAction(timeline);
                     timeline->gotoFrameAndPlay(0, true);
                 }

@@ -9,6 +9,10 @@ NAVY, WHITE, GREY_DARK, CORAL_DARK = L.NAVY, L.WHITE, L.GREY_DARK, L.CORAL_DARK
 DESIGN = L.DESIGN
 CREAM = [255, 244, 230]
 
+# Root tags of their own, so that other actions run on a root are never taken for its timeline.
+FOOTER_TAG = 8401
+LIGHT_TAG = 8402
+
 # The scene puts its list view 508 points below the top and 150 above the bottom.
 LIST_TOP = 508
 FOOTER_H = 150
@@ -63,7 +67,7 @@ def album_scene():
 
 
 def footer():
-    root = node("Node", "footer", size=[960, FOOTER_H], children=[
+    root = node("Node", "footer", tag=FOOTER_TAG, size=[960, FOOTER_H], children=[
         node("Sprite", "footer_bg", image="album_footer.png", position=[480, 75]),
         node("Sprite", "friend_0", image="loading_friend_0.png", position=[130, 86], scale=0.5),
         node("Sprite", "friend_1", image="loading_friend_1.png", position=[830, 86], scale=0.5, flipX=True),
@@ -76,7 +80,7 @@ def footer():
 
 
 def trophy_light():
-    root = node("Node", "light", children=[
+    root = node("Node", "light", tag=LIGHT_TAG, children=[
         node("Sprite", "trophy_light", image="csb/material/trophy/trophy_light_01.png"),
     ])
     # a slow turn (one turn in 8 s) with a gentle pulse

@@ -3,6 +3,7 @@
 // pages and their closing, the tab after a story, the ranking panel, the promotion
 // button with the wall on and off, and the way back to the room.
 #include "AlbumFixture.h"
+#include "Element/Common/CsbUtil.h"
 #include "Element/Share/PopupShare.h"
 
 #include <engine/Button.h>
@@ -342,6 +343,14 @@ TEST_F(AlbumSceneTest, RankingAnswerShowsTheGradeTrophyAndTheRankUpMark) {
         // the scene base's periodic save takes it to the database
         advance(5.5);
         EXPECT_EQ(PlayerDAO::getInstance()->getOneDataById(1, "lastRank"), std::to_string(c.rank));
+        if (c.gradeId != 1) {
+            // the glow turns, on one timeline however many answers came
+            album->rankingInfoCB(c.rank, "player");
+            step(2);
+            engine::Node* light = panel(album, "light");
+            EXPECT_EQ(light->getNumberOfRunningActions(), 1u);
+            EXPECT_TRUE(CsbUtil::isPlaying(light));
+        }
     }
 }
 
