@@ -5,6 +5,7 @@
 // failures after a load, slides up and down, and keeps taps from the scene under it.
 #include "Brisvane/HouseWall.h"
 #include "AssetPaths.h"
+#include "Scene/LogoScene.h"
 
 #include "HeadlessFixture.h"
 
@@ -14,6 +15,7 @@
 #include <engine/WebView.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <moravi/BuildSettings.h>
 
 #include <atomic>
 #include <chrono>
@@ -141,6 +143,17 @@ TEST_F(HouseWallTest, BaseSizeIsTheWindowBroughtToAWidthOf960) {
         EXPECT_FLOAT_EQ(base.width, 960) << c.w << "x" << c.h;
         EXPECT_NEAR(base.height, c.expectedHeight, 0.01) << c.w << "x" << c.h;
     }
+}
+
+TEST_F(HouseWallTest, WallPageIsOnTheMasterServerUnlessAnAddressIsSet) {
+    if (std::string(moravi::settings::kWallUrl).empty()) {
+        HouseWall::setWallUrl("");
+        LogoScene::setMasterServer("http://127.0.0.1:8080/");
+        EXPECT_EQ(HouseWall::getWallUrl(), "http://127.0.0.1:8080/wall/");
+        LogoScene::setMasterServer("");
+    }
+    HouseWall::setWallUrl("http://127.0.0.1:9/other/");
+    EXPECT_EQ(HouseWall::getWallUrl(), "http://127.0.0.1:9/other/");
 }
 
 TEST_F(HouseWallTest, OpenedTwiceLoadsThePageOnceAndReordersItOnce) {
