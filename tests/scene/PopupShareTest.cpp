@@ -292,6 +292,17 @@ TEST_F(PopupShareTest, AShareResultAfterThePopupIsGoneDoesNothing) {
     EXPECT_EQ(game->feverRequest, 0);
 }
 
+TEST_F(PopupShareTest, AnAlertLeftOpenWhenItsScreenGoesIsLetGo) {
+    open();
+    tapButton("btn_twitter");
+    ASSERT_NE(openAlert(), nullptr);
+    engine::RefPtr<engine::Scene> old(scene());
+    runScene(engine::Scene::create());
+    step(2);
+    // The alert was released with the frame's pool and took its node out of the old screen.
+    EXPECT_EQ(old->getChildByName("common_share_alert"), nullptr);
+}
+
 TEST_F(PopupShareTest, TwitterStartsWithTheThreeWordsAndFacebookEmpty) {
     open();
     tapButton("btn_twitter");
