@@ -238,10 +238,12 @@ TEST_F(AlbumSceneTest, UnlockedCellsOpenTheirDetailPageAndCloseBringsTheButtonsB
         }
         advance(1.0);
         pastGate();
-        static_cast<AlbumPopupBase*>(dynamic_cast<AlbumPopupBase*>(popup))->pushBtn();
+        dynamic_cast<AlbumPopupBase*>(popup)->pushBtn();
         advance(1.0);
+        // the page view has left the base node (and died with it)
         EXPECT_EQ(album->getPageView(), nullptr);
-        EXPECT_EQ(view->getParent(), nullptr);
+        for (engine::Node* child : album->getBaseNode()->getChildren())
+            EXPECT_EQ(dynamic_cast<engine::ui::PageView*>(child), nullptr);
     }
     // the scene's buttons work again after a page closed
     pastGate();

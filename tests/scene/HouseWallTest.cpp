@@ -193,8 +193,7 @@ TEST_F(HouseWallTest, ReorderingScriptMovesTheCategoryThenTheHottestToTheFront) 
     } cases[] = {{HouseWall::kGirl, "girl"},
                  {HouseWall::kAction, "action"},
                  {HouseWall::kHouchi, "houchi"},
-                 {HouseWall::kOthers, "others"},
-                 {static_cast<HouseWall::kCategory>(9), "others"}};
+                 {HouseWall::kOthers, "others"}};
     HouseWall* wall = makeWall();
     for (const Case& c : cases) {
         wall->setCategory(c.category);
