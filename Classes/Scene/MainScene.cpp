@@ -731,7 +731,8 @@ void MainScene::showPopupReview() {
     if (!popupReview)
         return;
     popupReview->setVisible(true);
-    popupReview->show([this] { showInfeedAd(); });
+    popupReview->setHideCB([this] { showInfeedAd(); });
+    popupReview->show(nullptr);
 }
 
 // ---------------------------------------------------------------- share and settings
