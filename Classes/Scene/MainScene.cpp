@@ -541,6 +541,8 @@ void MainScene::showPopupListener(const ItemEntity& row) {
     getBaseNode()->addChild(popup, getZorder(kZPopupListener), kTagPopupListener);
     popup->showNew([this] { registPopupListenerEvent(); });
     popup->setBalloonVisible(gameData->isTutorialFinish());
+    // One listener on its own: there is nothing beside it to scroll to.
+    popup->setScrollIcon(false, false);
     for (const AlbumItemDTO& entry : gameData->getAlbumItemData()) {
         if (entry.itemId == row.itemId) {
             popup->setDto(entry);
