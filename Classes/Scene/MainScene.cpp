@@ -570,6 +570,7 @@ void MainScene::closePopupListener() {
         return;
     popup->setCallback(nullptr);
     popup->hide([this, popup] {
+        engine::RefPtr<AlbumPopupItem> self(popup); // removed from inside its own animation
         if (popupListener != popup)
             return;
         popup->removeFromParent();
@@ -888,10 +889,10 @@ void MainScene::onMoveScene(long type) {
 }
 
 void MainScene::rankingInfoCB(int rank, const std::string&) {
-    scheduleOnce(
-        [this, rank](float) {
-            if (roomBarHelp)
-                roomBarHelp->updateRank(rank);
-        },
-        0.0f, "rankingInfoCB");
+    // Every answer reaches the bar, in order, at the next frame.
+    engine::RefPtr<MainScene> keep(this);
+    engine::Director::getInstance()->getScheduler()->performFunctionInMainThread([keep, rank] {
+        if (keep->roomBarHelp)
+            keep->roomBarHelp->updateRank(rank);
+    });
 }
