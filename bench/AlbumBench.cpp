@@ -23,6 +23,8 @@
 #include <engine/FileUtils.h>
 #include <engine/Log.h>
 #include <engine/Ref.h>
+#include <engine/SpriteFrameCache.h>
+#include <engine/TextureCache.h>
 
 #include <benchmark/benchmark.h>
 
@@ -108,12 +110,22 @@ BENCHMARK(BM_AlbumCharaItemLists)->Unit(benchmark::kMillisecond);
 
 // A page popup as the album opens it on a tap: built, filled from its entry (the chara's
 // figure loaded into it), then let go with the frame's pool.
-template <typename Popup, typename Fill> void popupOnTap(benchmark::State& state, Fill fill) {
+// With `cold`, the caches are emptied first as closing a page does (the scene's texture
+// cache clear), so the pictures are found and read again (their pixels are decoded when
+// first drawn, which the render benchmarks measure).
+template <typename Popup, typename Fill>
+void popupOnTap(benchmark::State& state, Fill fill, bool cold = false) {
     if (!albumGame()) {
         state.SkipWithError("content could not be imported");
         return;
     }
     for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            engine::SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+            engine::TextureCache::getInstance()->removeUnusedTextures();
+            state.ResumeTiming();
+        }
         Popup* popup = Popup::create();
         if (!popup) {
             state.SkipWithError("the popup's layout could not be loaded");
@@ -133,6 +145,19 @@ void BM_AlbumCharaPageOnTap(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_AlbumCharaPageOnTap)->Unit(benchmark::kMillisecond);
+
+void BM_AlbumCharaPageOnTapAfterCacheClear(benchmark::State& state) {
+    GameData* game = albumGame();
+    const auto charas = game ? game->getAlbumCharaData() : std::vector<AlbumCharaDTO>{};
+    popupOnTap<AlbumPopupChara>(
+        state,
+        [&](AlbumPopupChara* p) {
+            if (charas.size() > 1)
+                p->setDto(charas[1]);
+        },
+        true);
+}
+BENCHMARK(BM_AlbumCharaPageOnTapAfterCacheClear)->Unit(benchmark::kMillisecond);
 
 void BM_AlbumItemPageOnTap(benchmark::State& state) {
     GameData* game = albumGame();

@@ -21,6 +21,7 @@
 #include <engine/Texture2D.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -153,6 +154,36 @@ TEST_F(AlbumElementsTest, ACharaCellShowsTheFormWhenReleasedAndItsLockOtherwise)
     EXPECT_EQ(playing(locked->getCsb()), "off");
     EXPECT_TRUE(off->isVisible());
     EXPECT_FALSE(lockedPanel->getChildByName("chara_sample")->isVisible());
+}
+
+TEST_F(AlbumElementsTest, ACharaCellOfBadContentIsLoggedAndStillShowsItsLockState) {
+    struct Case {
+        const char* what;
+        bool opened;
+        std::function<void(AlbumCharaDTO&)> spoil;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {"no sheet", true, [](AlbumCharaDTO& d) { d.folder_name = "chara99"; },
+         "AlbumBtnChara: chara 2: no sprite sheet csb/zuno_UI/res/chara/chara99/chara02.plist"},
+        {"no lock picture", false, [](AlbumCharaDTO& d) { d.image_off = "missing.png"; },
+         "no picture \"csb/material/chara_lock/missing.png\""},
+        {"no chara layout", true, [](AlbumCharaDTO& d) { d.image_sd = "chara99/none.csb"; }, ""},
+    };
+    for (const Case& c : cases) {
+        logs().clear();
+        AlbumBtnChara* cell = AlbumBtnChara::create();
+        ASSERT_NE(cell, nullptr);
+        base->addChild(cell);
+        AlbumCharaDTO dto = chara(2, c.opened);
+        c.spoil(dto);
+        cell->setDto(dto);
+        step();
+        if (*c.logLine)
+            EXPECT_TRUE(logs().contains(c.logLine)) << c.what;
+        EXPECT_EQ(playing(cell->getCsb()), c.opened ? "on" : "off") << c.what;
+        EXPECT_EQ(cell->isEnabled(), c.opened) << c.what;
+    }
 }
 
 TEST_F(AlbumElementsTest, ATalkCellShowsItsThumbnailAndLocksUntilPlayed) {
@@ -351,6 +382,20 @@ TEST_F(AlbumElementsTest, TheFirstCharaHasNoReleaseTimeTalkCountOrLevelUpInfo) {
     EXPECT_EQ(textOf(b->getChildByName("description_03")), "");
     EXPECT_EQ(textOf(b->getChildByName("description_01")), "1,234,567");
     EXPECT_EQ(textOf(b->findNode("title_bg/label_lv")), "1");
+}
+
+TEST_F(AlbumElementsTest, ACharaPageWithoutItsFigureStillShowsTheRecord) {
+    AlbumPopupChara* popup = place(AlbumPopupChara::create());
+    AlbumCharaDTO dto = chara(2, true);
+    dto.image_sd = "chara99/none.csb";
+    popup->setDto(dto);
+    EXPECT_EQ(popup->getChara(), nullptr);
+    int shown = 0;
+    popup->show([&] { ++shown; });
+    advance(1.0);
+    press(popup->getPopupBase()->getChildByName("btn_action"));
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(textOf(popup->getPopupBase()->getChildByName("description_04")), "42回");
 }
 
 TEST_F(AlbumElementsTest, TheCharaFadesInAfterThePageAndPerformsOnTheActionButton) {
