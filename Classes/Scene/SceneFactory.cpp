@@ -1,6 +1,7 @@
 #include "Scene/SceneFactory.h"
 
 #include "Scene/AlbumScene.h"
+#include "Scene/MainScene.h"
 
 #include <engine/Log.h>
 
@@ -37,6 +38,8 @@ SceneFactory::Maker SceneFactory::builtInMaker(SceneVane::kSceneType type) {
     // The game's scenes, one line each as they are built, for example
     //     case SceneVane::kMain: return [] { return MainScene::create(); };
     switch (type) {
+    case SceneVane::kMain:
+        return [] { return MainScene::createScene(); };
     case SceneVane::kAlbum:
         return [] { return AlbumScene::create(); };
     default:

@@ -2,6 +2,7 @@
 
 #include "Brisvane/HouseWall.h"
 #include "Element/Album/AlbumPopupBase.h"
+#include "Element/Tutorial/PopupTutorial.h"
 #include "Element/Common/Popup.h"
 #include "Scene/SceneFactory.h"
 #include "Scene/SceneVane.h"
@@ -213,6 +214,10 @@ std::vector<std::string> popupNames(Node* root) {
         for (Node* child : node->getChildren()) {
             if (!child->isVisible())
                 continue;
+            if (dynamic_cast<PopupTutorial*>(child)) {
+                names.push_back(child->getName());
+                continue;
+            }
             if (auto* popup = dynamic_cast<Popup*>(child)) {
                 names.push_back(nameOf(popup->getName(), popup->getCsbFile()));
                 continue;
