@@ -543,7 +543,7 @@ void ScenarioScript::printHelp(std::ostream& out) {
            "                          > 0, expect userDefault.launchStatus == 2)\n"
            "  quit                    end the scenario here\n"
            "\n"
-           "dump keys: scene, requestedScene (the scene the game last asked for), player,\n"
+           "dump keys: scene, now (the game's clock, seconds since 1970), requestedScene (the scene the game last asked for), player,\n"
            "playerSetting (the game state's rows, every column by name), talkRemain, tvRemain,\n"
            "gaugePercent, isFever, feverRequest, isReviewRequested, tutorialPhase, roomItems\n"
            "(itemId, tag, x, y),\n"

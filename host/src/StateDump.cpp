@@ -16,6 +16,7 @@
 #include "ScenarioScript.h"
 #include "Scene/SceneFactory.h"
 #include "Scene/SceneVane.h"
+#include "Utils/TimeUtil.h"
 
 #include <engine/Clock.h>
 #include <engine/Scene.h>
@@ -147,6 +148,7 @@ JsonValue StateDump::build(const Sources& sources) {
     GameData* game = GameData::getInstance();
     JsonObject o;
     o["scene"] = JsonValue(SceneQuery::currentSceneName());
+    o["now"] = JsonValue(static_cast<int64_t>(BVUtils::TimeUtil::getNow()));
     o["requestedScene"] =
         JsonValue(std::string(SceneFactory::nameOf(SceneFactory::lastRequested())));
     o["player"] = rowJson(playerRow(game->player), *PlayerDAO::getInstance());
