@@ -1,5 +1,7 @@
 #include "Scene/SceneFactory.h"
 
+#include "Scene/TalkScene.h"
+
 #include <engine/Log.h>
 
 #include <map>
@@ -35,6 +37,8 @@ SceneFactory::Maker SceneFactory::builtInMaker(SceneVane::kSceneType type) {
     // The game's scenes, one line each as they are built, for example
     //     case SceneVane::kMain: return [] { return MainScene::create(); };
     switch (type) {
+    case SceneVane::kTalk:
+        return [] { return TalkScene::create(); };
     default:
         return nullptr;
     }
