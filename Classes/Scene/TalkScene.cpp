@@ -122,11 +122,11 @@ void TalkScene::onEnter() {
             0);
     }
     if (gameData->isTutorialFinish())
-        NativeExt::CommonNativeBridge::sendEvent(
-            "talk",
-            engine::stringFormat("stageId:%d / charaId:%d", gameData->player.stageId,
-                                 gameData->player.charaId),
-            "", 1);
+        NativeExt::CommonNativeBridge::sendEvent("talk",
+                                                 engine::stringFormat("stageId:%d / charaId:%d",
+                                                                      gameData->player.stageId,
+                                                                      gameData->player.charaId),
+                                                 "", 1);
 }
 
 void TalkScene::onEnterTransitionDidFinish() {

@@ -63,9 +63,8 @@ bool RoomPreviewScene::init() {
     bar->setRankingCallback([] { engine::log("ranking: the board comes with the room"); });
     base->addChild(bar, 15);
     footer = RoomFooter::create();
-    footer->setButtonCallback([this](RoomFooter::kBtnTag tag) {
-        moveScene(tag == RoomFooter::kTalk ? kTalk : 0);
-    });
+    footer->setButtonCallback(
+        [this](RoomFooter::kBtnTag tag) { moveScene(tag == RoomFooter::kTalk ? kTalk : 0); });
     base->addChild(footer, 13);
     dustBox = RoomDustBox::create("csb/zuno_UI/res/chara/" + chara.image_sd);
     if (dustBox) {
