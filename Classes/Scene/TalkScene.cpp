@@ -374,7 +374,7 @@ void TalkScene::showPopupTv() {
     popupTv->setName(kPopupTvName);
     talkBase->addChild(popupTv, 3);
     popupTv->show([this](int choice) {
-        wantsVideo = choice == PopupTv::kWatch;
+        wantsVideo = choice == 1; // 1 watch, 0 not
         popupTv->hide([this] {
             talkBase->removeChildByName(kPopupTvName);
             popupTv = nullptr;
