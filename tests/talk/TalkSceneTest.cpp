@@ -9,9 +9,12 @@
 #include "DataModel/DAO/Player/PlayerDAO.h"
 #include "DataModel/DAO/Player/PlayerTalkDAO.h"
 #include "Element/Room/PopupTv.h"
+#include "Element/Room/RoomBarHelp.h"
 #include "Element/Talk/PopupResult.h"
 #include "Element/Talk/TalkEffect.h"
+#include "Element/Talk/TalkEvent.h"
 #include "Element/Talk/TalkStandBy.h"
+#include "Manager/SoundManager.h"
 #include "Scene/SceneFactory.h"
 #include "Scene/TalkScene.h"
 
@@ -125,6 +128,18 @@ protected:
         }
         ASSERT_EQ(base()->getSentCount(TalkBase::kSeqEnd), ends + 1);
         advance(2.5);
+    }
+    /// One talk with no talks left after it, its TV talk, and the video offer after that.
+    void reachTheVideoOffer() {
+        tuning.talkMax = 1;
+        load({talk(1, "1")}, twoLines("1"), {talk(7, "7")}, twoLines("7", 10));
+        enter();
+        pressStart();
+        advance(4);
+        playToTheEnd();
+        pressClose();
+        advance(3);
+        playToTheEnd();
     }
     int eventCount(const std::string& e) {
         std::lock_guard<std::mutex> lock(eventsMutex);
@@ -289,15 +304,7 @@ TEST_F(TalkSceneTest, AfterATvTalkTheVideoOfferShowsInsteadOfTheCard) {
 }
 
 TEST_F(TalkSceneTest, WatchingTheOfferedVideoLeadsToTheRoomWhenItEnds) {
-    tuning.talkMax = 1;
-    load({talk(1, "1")}, twoLines("1"), {talk(7, "7")}, twoLines("7", 10));
-    enter();
-    pressStart();
-    advance(4);
-    playToTheEnd();
-    pressClose();
-    advance(3);
-    playToTheEnd();
+    reachTheVideoOffer();
     ASSERT_NE(talkScene->getPopupTv(), nullptr);
     tapPath(talkScene->getPopupTv(), "//btn_01");
     EXPECT_TRUE(talkScene->getWantsVideo());
@@ -311,6 +318,19 @@ TEST_F(TalkSceneTest, WatchingTheOfferedVideoLeadsToTheRoomWhenItEnds) {
     advance(2);
     EXPECT_EQ(SceneFactory::lastRequested(), SceneVane::kMain);
     EXPECT_TRUE(game->isTvRewardInTalk);
+}
+
+// The video cannot be shown: the message says so (it has no answer) and the player goes
+// back to the room rather than stay on an empty talk.
+TEST_F(TalkSceneTest, OfferedVideoThatCannotPlayLeadsBackToTheRoom) {
+    reachTheVideoOffer();
+    ASSERT_NE(talkScene->getPopupTv(), nullptr);
+    game->isAdstirVideoUnavailable = true;
+    tapPath(talkScene->getPopupTv(), "//btn_01");
+    advance(2);
+    EXPECT_TRUE(talkScene->getWantsVideo());
+    EXPECT_EQ(SceneFactory::lastRequested(), SceneVane::kMain);
+    EXPECT_TRUE(game->needsRoomCurtain);
 }
 
 TEST_F(TalkSceneTest, NoTalkToPlayKeepsThePanelAndItsBackButton) {
@@ -371,6 +391,52 @@ TEST_F(TalkSceneTest, OnlyTheRoomAndTheStoryAreMovesOutOfTheTalk) {
     EXPECT_FALSE(talkScene->getIsMovingScene());
     talkScene->moveScene(SceneVane::kStory);
     EXPECT_EQ(SceneFactory::lastRequested(), SceneVane::kStory);
+}
+
+TEST_F(TalkSceneTest, RoomMusicFadesInUnlessItPlaysAlready) {
+    for (const char* before : {"bgm_fever.mp3", "bgm_main.mp3"}) {
+        SCOPED_TRACE(before);
+        loadOneTalk();
+        SoundManager::getInstance()->playBackgroundMusic(before, true);
+        audio->clear();
+        enter();
+        advance(4);
+        int mainStarts = 0;
+        for (const auto& c : audio->calls(talk_test::Call::kPlayMusic))
+            mainStarts += c.path == "bgm_main.mp3";
+        EXPECT_EQ(mainStarts, std::string(before) == "bgm_main.mp3" ? 0 : 1);
+        EXPECT_EQ(game->currentBgm, "bgm_main.mp3");
+    }
+}
+
+TEST_F(TalkSceneTest, EventBannerShowsOnThePanelAndLeavesForTheTalk) {
+    loadOneTalk();
+    enter();
+    TalkEvent* banner = talkScene->getTalkEvent();
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(banner->getIsInLimitedPeriod()); // the fixture's event runs until 2030
+    EXPECT_TRUE(banner->isVisible());
+    pressStart();
+    EXPECT_FALSE(banner->isVisible());
+    advance(4);
+    playToTheEnd();
+    pressClose();
+    advance(2);
+    // Back on the panel, the banner comes back with it.
+    EXPECT_TRUE(standByShows());
+    EXPECT_TRUE(banner->isVisible());
+}
+
+TEST_F(TalkSceneTest, RankArrivesOnTheHelpBarAtTheNextStep) {
+    loadOneTalk();
+    enter();
+    talkScene->rankingInfoCB(3, "ハル");
+    auto* label =
+        dynamic_cast<engine::Label*>(base()->getRoomBarHelp()->getRankBtn()->findNode("//text"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_NE(label->getString(), "3位");
+    step(2);
+    EXPECT_EQ(label->getString(), "3位");
 }
 
 TEST_F(TalkSceneTest, SceneFactoryBuildsTheTalkScene) {
