@@ -182,12 +182,13 @@ bool TalkScene::setNextTalkData() {
     const std::string route =
         TalkData::getInstance()->getRouteId(player.charaId, player.stageId, playedRouteIds);
     playedRouteIds.push_back(route);
-    if (route == "0")
-        return false;
     std::vector<TalkDetailDTO> rows;
-    TalkData::getInstance()->getTalkDetail(route, rows);
+    if (route != "0")
+        TalkData::getInstance()->getTalkDetail(route, rows);
     engine::log("TalkScene::startTalk - stageId[%d] charaId[%d] routeId[%s]", player.stageId,
                 player.charaId, route.c_str());
+    if (route == "0")
+        return false; // no talk can be played now
     if (rows.empty()) {
         engine::logAssertion(__FILE__, "setNextTalkData", __LINE__);
         engine::logError("TalkScene: talk[%s] route[%s] line[%s]: the talk has no lines; it is "

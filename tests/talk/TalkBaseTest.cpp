@@ -219,6 +219,19 @@ TEST_F(TalkBaseTest, SkipWithoutAnswersEndsTheScript) {
     EXPECT_FALSE(talk->getIsSkipping());
 }
 
+TEST_F(TalkBaseTest, SkipAfterTheEndSendsNothingMore) {
+    build();
+    play({scriptLine("1", "l1"), scriptLine("1.1", "l2")});
+    tapWindow();
+    tapWindow();
+    ASSERT_EQ(ends, 1);
+    tapSkip();
+    talk->skipTalk();
+    settle();
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(talk->getSentCount(TalkBase::kSeqEnd), 1);
+}
+
 TEST_F(TalkBaseTest, SecondSkipWhileSkippingIsIgnored) {
     build();
     play({scriptLine("1", "l1"), scriptLine("1.1", "l2")});

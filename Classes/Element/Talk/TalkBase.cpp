@@ -327,8 +327,8 @@ void TalkBase::skipTalk() {
         engine::log("skip canceld!!!!!!!!");
         return;
     }
-    // The answers are up: there is nothing to skip to but them.
-    if (dynamic_cast<Choices*>(talkComponent))
+    // The answers are up, or the script has ended: there is nothing to skip to.
+    if (dynamic_cast<Choices*>(talkComponent) || dynamic_cast<End*>(talkComponent))
         return;
     isSkipping = true;
     if (talkWindow)
