@@ -1,5 +1,6 @@
 #include "Scene/SceneFactory.h"
 
+#include "Scene/MainScene.h"
 #include "Scene/TalkScene.h"
 
 #include <engine/Log.h>
@@ -37,6 +38,8 @@ SceneFactory::Maker SceneFactory::builtInMaker(SceneVane::kSceneType type) {
     // The game's scenes, one line each as they are built, for example
     //     case SceneVane::kMain: return [] { return MainScene::create(); };
     switch (type) {
+    case SceneVane::kMain:
+        return [] { return MainScene::createScene(); };
     case SceneVane::kTalk:
         return [] { return TalkScene::create(); };
     default:

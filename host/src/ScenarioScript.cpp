@@ -330,11 +330,14 @@ bool ScenarioScript::parse(const std::string& text, const std::string& name, std
         } else if (w == "set") {
             c.kind = ScenarioCommand::kKind::kSet;
             const bool table =
-                n >= 1 && (t[1].rfind("player.", 0) == 0 || t[1].rfind("playerSetting.", 0) == 0);
+                n >= 1 && (t[1].rfind("player.", 0) == 0 || t[1].rfind("playerSetting.", 0) == 0 ||
+                           t[1].rfind("game.", 0) == 0);
             if (!args(2, 2) || !table || !isPath(t[1]) || t[1].find('[') != std::string::npos ||
                 !parseLiteral(t[2], true, c.value) || c.value.type == ScenarioLiteral::kType::kNull)
-                return usage("set player.COLUMN VALUE | set playerSetting.COLUMN VALUE (VALUE: "
-                             "a number, \"text\", true, false, now, now+SECONDS, now-SECONDS)");
+                return usage(
+                    "set player.COLUMN VALUE | set playerSetting.COLUMN VALUE | set game.FLAG "
+                    "VALUE (VALUE: "
+                    "a number, \"text\", true, false, now, now+SECONDS, now-SECONDS)");
             c.name = t[1];
         } else if (w == "quit") {
             c.kind = ScenarioCommand::kKind::kQuit;
@@ -401,11 +404,13 @@ void ScenarioScript::printHelp(std::ostream& out) {
            "                          VALUE a number, \"text\", true, false or null\n"
            "  set PATH VALUE          sets a column of the player or playerSetting row and\n"
            "                          saves it (player.tutorialPhase 5); VALUE may also be\n"
-           "                          now, now+SECONDS, now-SECONDS\n"
+           "                          now, now+SECONDS, now-SECONDS; game.feverRequest and\n"
+           "                          game.isReviewRequested set the game's hand-over flags\n"
            "  quit                    end the scenario here\n"
            "\n"
            "dump keys: scene, requestedScene (the scene the game last asked for), player,\n"
            "playerSetting, talkRemain, tvRemain, gaugePercent, isFever, feverRequest,\n"
+           "isReviewRequested, "
            "tutorialPhase, roomItems (itemId, tag, x, y), listenerQueue (item ids), popups\n"
            "(open, front-most last), messages (every message box shown), notifications\n"
            "(id, seconds, text), masterVersions (stored version per kind), downloads (the\n"

@@ -35,6 +35,17 @@ protected:
     void SetUp() override {
         TalkPiecesFixture::SetUp();
         forgetMoves();
+        // The moves out of the talk are recorded, with the room's curtain flag as the room
+        // would find it; no scene is built, so the talk scene stays.
+        SceneFactory::setMaker(SceneVane::kMain, [this]() -> SceneVane* {
+            ++roomMoves;
+            curtainAtMove = game->needsRoomCurtain;
+            return nullptr;
+        });
+        SceneFactory::setMaker(SceneVane::kStory, [this]() -> SceneVane* {
+            ++storyMoves;
+            return nullptr;
+        });
         engine::JniHelper::registerStaticMethod(
             game_fixture::kActivity, "sendEvent",
             "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
@@ -93,6 +104,12 @@ protected:
         return {line(first, route, a), line(first + 1, route + ".1", b)};
     }
 
+    void TearDown() override {
+        SceneFactory::setMaker(SceneVane::kMain, nullptr);
+        SceneFactory::setMaker(SceneVane::kStory, nullptr);
+        TalkPiecesFixture::TearDown();
+    }
+
     /// The scene factory remembers the last type asked for across tests: start from the boot.
     static void forgetMoves() { SceneFactory::create(SceneVane::kLogo); }
 
@@ -148,6 +165,9 @@ protected:
 
     game_fixture::Tuning tuning;
     TalkScene* talkScene = nullptr;
+    int roomMoves = 0;
+    int storyMoves = 0;
+    bool curtainAtMove = false;
     std::mutex eventsMutex;
     std::vector<std::string> events;
 };
@@ -235,7 +255,8 @@ TEST_F(TalkSceneTest, ClosingTheCardGoesOnByTheGameState) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SceneFactory::setMaker(SceneVane::kMain, nullptr);
+        roomMoves = storyMoves = 0;
+        curtainAtMove = false;
         tuning.talkMax = c.talkMax;
         tuning.tvMax = c.tvMax;
         load({talk(1, "1", {{"earnedCount", std::to_string(c.earned)}})}, twoLines("1"),
@@ -259,7 +280,9 @@ TEST_F(TalkSceneTest, ClosingTheCardGoesOnByTheGameState) {
         if (expected == "story" || expected == "room") {
             EXPECT_EQ(SceneFactory::lastRequested(),
                       expected == "story" ? SceneVane::kStory : SceneVane::kMain);
-            EXPECT_EQ(game->needsRoomCurtain, expected == "room");
+            EXPECT_EQ(roomMoves, expected == "room" ? 1 : 0);
+            EXPECT_EQ(storyMoves, expected == "story" ? 1 : 0);
+            EXPECT_EQ(curtainAtMove, expected == "room");
         } else {
             EXPECT_EQ(SceneFactory::lastRequested(), SceneVane::kLogo);
             EXPECT_EQ(talkScene->getIsTvTalk(), expected == "tv");
@@ -267,6 +290,7 @@ TEST_F(TalkSceneTest, ClosingTheCardGoesOnByTheGameState) {
             EXPECT_FALSE(card()->isVisible());
         }
         game->needsRoomCurtain = false;
+        talkScene->cancelMoveScene();
     }
 }
 
@@ -299,7 +323,8 @@ TEST_F(TalkSceneTest, AfterATvTalkTheVideoOfferShowsInsteadOfTheCard) {
     EXPECT_EQ(eventCount("talk tv|cancel|"), 1);
     EXPECT_EQ(base()->getChildByName(TalkScene::kPopupTvName), nullptr);
     EXPECT_EQ(SceneFactory::lastRequested(), SceneVane::kMain);
-    EXPECT_TRUE(game->needsRoomCurtain);
+    EXPECT_EQ(roomMoves, 1);
+    EXPECT_TRUE(curtainAtMove);
     EXPECT_EQ(talkScene->getPaidCount(), 1);
 }
 
@@ -330,7 +355,8 @@ TEST_F(TalkSceneTest, OfferedVideoThatCannotPlayLeadsBackToTheRoom) {
     advance(2);
     EXPECT_TRUE(talkScene->getWantsVideo());
     EXPECT_EQ(SceneFactory::lastRequested(), SceneVane::kMain);
-    EXPECT_TRUE(game->needsRoomCurtain);
+    EXPECT_EQ(roomMoves, 1);
+    EXPECT_TRUE(curtainAtMove);
 }
 
 TEST_F(TalkSceneTest, NoTalkToPlayKeepsThePanelAndItsBackButton) {
