@@ -289,6 +289,24 @@ TEST_F(TalkBaseTest, ResetBringsBackTheStandByLookBehindTheCurtain) {
     EXPECT_FALSE(talk->getTalkFrame()->isVisible());
 }
 
+TEST_F(TalkBaseTest, NextTalkAfterAResetShowsItsBackgroundAgain) {
+    build();
+    play({scriptLine("1", "one", 2, "0")});
+    EXPECT_EQ(background(), kCharaBg);
+    tapWindow();
+    talk->talkSceneReset(nullptr);
+    settle();
+    EXPECT_EQ(background(), TalkBase::kStandByBg);
+    // The next talk also opens on the chara's background: it is shown again.
+    play({scriptLine("1", "again", 2, "0")});
+    EXPECT_EQ(words(), "again");
+    EXPECT_EQ(background(), kCharaBg);
+    const std::string shown = talk->getTalkBgSprite()->getTexture()->getPath();
+    const std::string wanted = std::string(TalkBase::kTalkBgDir) + kCharaBg;
+    ASSERT_GE(shown.size(), wanted.size());
+    EXPECT_EQ(shown.substr(shown.size() - wanted.size()), wanted);
+}
+
 // --- broken scripts --------------------------------------------------------------------------
 
 TEST_F(TalkBaseTest, AnswerToARouteWithoutLinesEndsTheTalkOnceWithALogLine) {

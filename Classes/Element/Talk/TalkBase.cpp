@@ -178,8 +178,12 @@ void TalkBase::resetUI() {
         talkFrame->setIsRare(false);
     }
     prevBGImg = kStandByBg;
-    if (talkBgSprite)
+    // What the sprite shows is what updateTalkView compares with: the next talk's first
+    // line brings its own background back even when the last talk ended on the same one.
+    if (talkBgSprite) {
         talkBgSprite->setTexture(bgBaseDir + kStandByBg);
+        currTalkBG = kStandByBg;
+    }
     if (roomDustBox)
         roomDustBox->setVisible(true);
     if (popupResult)
