@@ -12,6 +12,7 @@
 #include <engine/Director.h>
 #include <engine/EventDispatcher.h>
 #include <engine/FileUtils.h>
+#include <engine/FontLibrary.h>
 #include <engine/GLView.h>
 #include <engine/JniHelper.h>
 #include <engine/Log.h>
@@ -67,6 +68,8 @@ TalkBase* talkBase() {
     static testing_support::TempDir dir;
     engine::Log::setSink([](engine::Log::kLevel, const std::string&) {});
     engine::FileUtils::getInstance()->setSearchPaths(AssetPaths::searchPaths());
+    // Labels measure their text with the real fonts, as in the program.
+    engine::FontLibrary::getInstance()->installMeasurers();
     if (!GameData::getInstance()->getReady()) {
         engine::FileUtils::getInstance()->setWritablePath(dir.path());
         engine::JniHelper::registerStaticMethod(
