@@ -359,6 +359,31 @@ TEST_F(TalkSceneTest, OfferedVideoThatCannotPlayLeadsBackToTheRoom) {
     EXPECT_TRUE(curtainAtMove);
 }
 
+TEST_F(TalkSceneTest, SecondTalkOfAVisitHasItsOwnCardAndReward) {
+    load({talk(1, "1", {{"earnedCount", "7"}})}, twoLines("1"));
+    game->player.carePoint = 0;
+    enter();
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        pressStart();
+        advance(0.5);
+        EXPECT_TRUE(base()->getTalkEffect()->getFrameDisplay()->isVisibleInTree());
+        advance(4);
+        EXPECT_EQ(base()->getTalkWindow()->getLines()[0]->getString(), "words 1");
+        playToTheEnd();
+        EXPECT_TRUE(card()->isVisible());
+        EXPECT_EQ(game->getPlayerInfo().carePoint, 7 * round);
+        pressClose();
+        advance(2);
+        EXPECT_TRUE(standByShows());
+        // The title card waits under the curtain for the next talk.
+        EXPECT_FALSE(base()->getTalkEffect()->getFrameDisplay()->isVisible());
+    }
+    EXPECT_EQ(talkScene->getPlayedRouteIds(), (std::vector<std::string>{"1", "1"}));
+    EXPECT_EQ(talkScene->getPaidCount(), 2);
+    EXPECT_EQ(game->getTalkRemainCount(), 3);
+}
+
 TEST_F(TalkSceneTest, NoTalkToPlayKeepsThePanelAndItsBackButton) {
     load({talk(1, "1", {{"unlock_totalCarePoint", "999999"}})}, twoLines("1"));
     enter();
