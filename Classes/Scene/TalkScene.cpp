@@ -155,10 +155,11 @@ void TalkScene::showStandBy() {
 // --- the talk ------------------------------------------------------------------------------
 
 void TalkScene::pressedStartBtn() {
-    const bool ready = setNextTalkData();
+    // Once no talk could be drawn, none is drawn again in this visit: a draw now would use a
+    // talk that is then not played.
     const bool noneLeft =
         std::find(playedRouteIds.begin(), playedRouteIds.end(), "0") != playedRouteIds.end();
-    if (noneLeft || !ready) {
+    if (noneLeft || !setNextTalkData()) {
         // Nothing to play: the panel takes the next press again, so that the player can
         // still go back to the room.
         if (talkBase && talkBase->getTalkStandBy())

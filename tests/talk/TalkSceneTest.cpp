@@ -391,8 +391,14 @@ TEST_F(TalkSceneTest, NoTalkToPlayKeepsThePanelAndItsBackButton) {
     EXPECT_EQ(talkScene->getPlayedRouteIds(), std::vector<std::string>{"0"});
     EXPECT_TRUE(standByShows());
     EXPECT_EQ(game->getTalkRemainCount(), 5);
+    // The talk unlocks meanwhile: still no draw in this visit, and no talk is used.
+    PlayerEntity rich = game->getPlayerInfo();
+    rich.totalCarePoint = 1000000;
+    game->setPlayerInfo(rich);
     pressStart();
-    EXPECT_EQ(talkScene->getPlayedRouteIds(), (std::vector<std::string>{"0", "0"}));
+    EXPECT_EQ(talkScene->getPlayedRouteIds(), std::vector<std::string>{"0"});
+    EXPECT_EQ(game->getTalkRemainCount(), 5);
+    EXPECT_TRUE(standByShows());
     EXPECT_EQ(base()->getSentCount(TalkBase::kSeqEnd), 0);
     pressCancel();
     EXPECT_EQ(SceneFactory::lastRequested(), SceneVane::kMain);
