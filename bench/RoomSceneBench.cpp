@@ -145,9 +145,6 @@ void BM_RoomSwipe(benchmark::State& state) {
         frames = n;
     }
     state.counters["frames"] = frames;
-    state.counters["per_frame_us"] =
-        benchmark::Counter(static_cast<double>(frames) * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     room->release();
 }
 BENCHMARK(BM_RoomSwipe)->Unit(benchmark::kMicrosecond);

@@ -329,9 +329,8 @@ void MainScene::roomEntryCallback() {
 void MainScene::onEnterTransitionDidFinish() {
     SceneVane::onEnterTransitionDidFinish();
     if (gameData->isFirstRoomEntry) {
-        engine::RefPtr<MainScene> keep(this);
-        engine::Director::getInstance()->getScheduler()->performFunctionInMainThread(
-            [keep] { keep->startEventFeverIfPossible(); });
+        // At the next frame, and only while this room lives.
+        scheduleOnce([this](float) { startEventFeverIfPossible(); }, 0.0f, kEventFeverKey);
         gameData->isFirstRoomEntry = false;
     }
     isEntered = true;
@@ -570,6 +569,7 @@ void MainScene::closePopupListener() {
         return;
     popup->setCallback(nullptr);
     popup->hide([this, popup] {
+        engine::RefPtr<AlbumPopupItem> self(popup); // removed from inside its own animation
         if (popupListener != popup)
             return;
         popup->removeFromParent();
@@ -888,10 +888,11 @@ void MainScene::onMoveScene(long type) {
 }
 
 void MainScene::rankingInfoCB(int rank, const std::string&) {
+    // At the next frame; of several answers in one frame the last one counts.
     scheduleOnce(
         [this, rank](float) {
             if (roomBarHelp)
                 roomBarHelp->updateRank(rank);
         },
-        0.0f, "rankingInfoCB");
+        0.0f, kRankingInfoKey);
 }

@@ -658,4 +658,33 @@ TEST_F(MainSceneTest, TheRankingAnswerReachesTheBarOnTheNextFrame) {
     EXPECT_EQ(rank->getString(), "7位");
 }
 
+TEST_F(MainSceneTest, TheShareButtonOpensTheRoomsShareWithItsDailyOffer) {
+    enterRoom();
+    advance(1.0);
+    const int hidden = adCount("hideImobileNative");
+    tapNode("btn_share");
+    PopupShare* share = room->getPopupShare();
+    ASSERT_NE(share, nullptr);
+    EXPECT_TRUE(share->getIsInMain());
+    EXPECT_TRUE(static_cast<bool>(share->closeCallback));
+    EXPECT_EQ(share->getParentNode(), room);
+    EXPECT_EQ(adCount("hideImobileNative"), hidden + 1);
+}
+
+TEST_F(MainSceneTest, TheNewListenerPopupSharesThroughTheRoomsSharePopup) {
+    addPlacedEntry(1, 1000, 300, 600);
+    enterRoom();
+    advance(1.0);
+    swipeUp(items()[0], 0.5);
+    advance(1.5); // the popup comes at the tick and its entrance plays
+    ASSERT_NE(room->getPopupListener(), nullptr);
+    PopupShare* share = room->getPopupShare();
+    ASSERT_NE(share, nullptr);
+    EXPECT_EQ(share->getParentNode(), nullptr);
+    tapNode("btn_00");
+    EXPECT_EQ(share->getParentNode(), room);
+    EXPECT_FALSE(share->getIsInMain()); // left as it was: the daily offer is the room's own
+    EXPECT_NE(room->getPopupListener(), nullptr);
+}
+
 } // namespace
