@@ -1,5 +1,6 @@
 #include "Scene/SceneFactory.h"
 
+#include "Scene/AlbumScene.h"
 #include "Scene/MainScene.h"
 #include "Scene/TalkScene.h"
 
@@ -42,6 +43,8 @@ SceneFactory::Maker SceneFactory::builtInMaker(SceneVane::kSceneType type) {
         return [] { return MainScene::createScene(); };
     case SceneVane::kTalk:
         return [] { return TalkScene::create(); };
+    case SceneVane::kAlbum:
+        return [] { return AlbumScene::create(); };
     default:
         return nullptr;
     }
