@@ -2,6 +2,7 @@
 
 #include "Scene/AlbumScene.h"
 #include "Scene/MainScene.h"
+#include "Scene/TalkScene.h"
 
 #include <engine/Log.h>
 
@@ -40,6 +41,8 @@ SceneFactory::Maker SceneFactory::builtInMaker(SceneVane::kSceneType type) {
     switch (type) {
     case SceneVane::kMain:
         return [] { return MainScene::createScene(); };
+    case SceneVane::kTalk:
+        return [] { return TalkScene::create(); };
     case SceneVane::kAlbum:
         return [] { return AlbumScene::create(); };
     default:
