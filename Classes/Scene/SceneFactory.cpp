@@ -1,5 +1,8 @@
 #include "Scene/SceneFactory.h"
 
+#include "Scene/PrologueScene.h"
+#include "Scene/SettingScene.h"
+
 #include <engine/Log.h>
 
 #include <map>
@@ -35,6 +38,10 @@ SceneFactory::Maker SceneFactory::builtInMaker(SceneVane::kSceneType type) {
     // The game's scenes, one line each as they are built, for example
     //     case SceneVane::kMain: return [] { return MainScene::create(); };
     switch (type) {
+    case SceneVane::kPrologue:
+        return [] { return PrologueScene::createScene(); };
+    case SceneVane::kSetting:
+        return [] { return SettingScene::createScene(); };
     default:
         return nullptr;
     }

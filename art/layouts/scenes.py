@@ -1,0 +1,183 @@
+"""Layouts of the settings screen and its footer band, the prologue and the tutorial
+popup. docs/assets.md lists each layout's children and animations. Timelines run at 60
+frames a second; positions are in points, y up."""
+
+import gen_layouts as L
+
+node, key, track, layout, anim = L.node, L.key, L.track, L.layout, L.anim
+NAVY, WHITE, CORAL_DARK, DESIGN, CENTRE = L.NAVY, L.WHITE, L.CORAL_DARK, L.DESIGN, L.CENTRE
+CREAM = [255, 244, 230]
+CORAL = [255, 138, 128]
+# Screens are 1704 high at 16:9 and up to 2240 at 9:21: backdrops reach that far below.
+TALL = 2240
+
+
+# --- settings ----------------------------------------------------------------------------
+
+def switch(n, label_y):
+    """The ON and OFF halves of switch n ("btn_0n_on", "btn_0n_off"), each with its label
+    ("text_on_0n", "text_off_0n"); the game dims the half that shows the current state."""
+    out = []
+    for side, x, caption in (("on", 536, "ON"), ("off", 736, "OFF")):
+        out.append(node("Button", "btn_0%d_%s" % (n, side), normal="setting_switch.png",
+                        pressed="setting_switch_pressed.png", disabled="setting_switch_sel.png",
+                        position=[x, label_y], children=[
+                            node("Text", "text_%s_0%d" % (side, n), text=caption, fontSize=34, bold=True,
+                                 color=WHITE, hAlign="center", vAlign="center", size=[180, 60],
+                                 position=[100, 52]),
+                        ]))
+    return out
+
+
+def row_label(name, text, y):
+    return node("Text", name, text=text, fontSize=34, bold=True, color=NAVY, hAlign="left", vAlign="center",
+                size=[420, 60], anchor=[0, 0.5], position=[56, y])
+
+
+def card(name, title, y, image, height, children):
+    return node("Node", name, position=[40, y], size=[880, height], children=[
+        node("Sprite", "card", image=image, position=[440, height / 2]),
+        node("Text", "title", text=title, fontSize=36, bold=True, color=CORAL_DARK, hAlign="left",
+             vAlign="center", size=[600, 56], anchor=[0, 0.5], position=[80, height - 60]),
+    ] + children)
+
+
+def setting_scene():
+    header = node("Node", "header", position=[0, 1504], size=[960, 200], children=[
+        node("Sprite", "header_bg", image="setting_header.png", position=[480, 100]),
+        node("Text", "page_title", text="設定", fontSize=50, bold=True, color=WHITE, hAlign="center",
+             vAlign="center", size=[480, 70], position=[480, 104], outline=CORAL_DARK + [4]),
+        node("Node", "back", position=[86, 104], children=[
+            node("Button", "btn_back", normal="btn_back.png", pressed="btn_back.png"),
+        ]),
+        node("Button", "btn_brisvane", normal="btn_brisvane.png", pressed="btn_brisvane.png",
+             position=[836, 104]),
+    ])
+    sound = card("sound", "サウンド", 1130, "setting_card.png", 340, [
+        row_label("label_01", "BGM", 180),
+        row_label("label_02", "効果音", 70),
+    ] + switch(1, 180) + switch(2, 70))
+    notification = card("notification", "通知", 760, "setting_card.png", 340, [
+        row_label("label_04", "トーク回復のお知らせ", 180),
+        row_label("label_05", "TV回復のお知らせ", 70),
+    ] + switch(4, 180) + switch(5, 70))
+    others = card("others", "その他", 470, "setting_card_s.png", 260, [
+        L.pill_button("btn_policy", "プライバシーポリシー", "white", 0, [1.02, 0.86]),
+        L.pill_button("btn_license", "ライセンス", "white", 0, [1.02, 0.86]),
+    ])
+    # the pills sit side by side under the title
+    others["children"][2]["position"] = [228, 92]
+    others["children"][2]["fontSize"] = 28
+    others["children"][3]["position"] = [652, 92]
+    root = node("Node", "setting_scene", size=DESIGN, children=[
+        node("Panel", "bg", position=[0, DESIGN[1] - TALL], size=[960, TALL], bgColor=CREAM, bgOpacity=255),
+        node("Sprite", "bg_pattern", image="bg_talk_00.jpg", anchor=[0.5, 1], position=[480, 1704],
+             opacity=150),
+        header, sound, notification, others,
+        # the event banner: its picture (320 x 100) is replaced by the game
+        node("Button", "btn_banner", normal="setting_banner_default.png", pressed="setting_banner_default.png",
+             position=[480, 296], scale=[2.6, 2.6]),
+    ])
+    return layout(root)
+
+
+def footer():
+    root = node("Node", "footer", size=[960, 140], children=[
+        node("Sprite", "bg", image="footer_band.png", position=[480, 70]),
+    ])
+    return layout(root)
+
+
+# --- prologue ----------------------------------------------------------------------------
+
+CAPTIONS = [
+    ("caption_1", "ある夜、コンビニからの帰り道。", 0, 150),
+    ("caption_2", "部屋に帰ると、大きな箱がひとつ。", 236, 340),
+    ("caption_3", "「……きょうから、ここに\n住んでもいい？」", 440, None),
+]
+END = 600  # ten seconds
+
+
+def prologue():
+    captions = [node("Sprite", "caption_bg", image="prologue_caption.png")]
+    for name, text, _, _ in CAPTIONS:
+        captions.append(node("Text", name, text=text, fontSize=40, bold=True, color=WHITE, hAlign="center",
+                             vAlign="center", size=[820, 150], opacity=0))
+    root = node("Node", "prologue", size=DESIGN, children=[
+        node("Panel", "bg", position=[0, DESIGN[1] - TALL], size=[960, TALL], bgColor=NAVY, bgOpacity=255),
+        # the doorstep: the night room, the box, the chara who comes out of it
+        node("Node", "scene_b", children=[
+            node("Sprite", "b_bg", image="bg_room_05.jpg", position=CENTRE),
+            node("Sprite", "chara", image="chara/chara01/chara_4.png", anchor=[0.5, 0], position=[480, 520],
+                 visible=False),
+            node("Sprite", "box", image="prologue_box.png", anchor=[0.5, 0], position=[480, 1900]),
+            node("Sprite", "mark", image="prologue_mark.png", position=[700, 1160], visible=False),
+        ]),
+        # the way home, fading away to the doorstep
+        node("Node", "scene_a", children=[
+            node("Sprite", "a_bg", image="bg_talk_06.jpg", position=CENTRE),
+        ]),
+        node("Node", "caption", position=[480, 250], children=captions),
+    ])
+    tracks = [
+        track("scene_a", "opacity", key(0, 255, "step"), key(170, 255, "inout"), key(200, 0)),
+        track("a_bg", "scale", key(0, [1, 1]), key(200, [1.06, 1.06])),
+        # the box drops onto the doorstep, squashes, then wobbles: something is inside
+        track("box", "position", key(0, [480, 1900], "step"), key(200, [480, 1900], "in"),
+              key(226, [480, 470])),
+        track("box", "scale", key(0, [1, 1], "step"), key(226, [1.14, 0.84], "out"), key(234, [0.96, 1.05], "inout"),
+              key(244, [1, 1]), key(360, [1, 1], "inout"), key(372, [1.04, 0.96], "inout"), key(384, [1, 1])),
+        track("box", "rotation", key(0, 0, "step"), key(360, 0, "inout"), key(372, -6, "inout"),
+              key(384, 6, "inout"), key(396, -4, "inout"), key(408, 0)),
+        track("mark", "visible", key(0, False), key(366, True), key(420, False)),
+        track("mark", "scale", key(0, [0.2, 0.2], "step"), key(366, [0.2, 0.2], "out"), key(376, [1.1, 1.1]),
+              key(384, [1, 1])),
+        # the chara pops out of the box and waves
+        track("chara", "visible", key(0, False), key(410, True)),
+        track("chara", "position", key(0, [480, 520], "step"), key(410, [480, 520], "out"),
+              key(428, [480, 770], "inout"), key(440, [480, 730])),
+        track("chara", "rotation", key(0, 0, "step"), key(440, 0, "inout"), key(470, -4, "inout"),
+              key(500, 4, "inout"), key(530, 0)),
+        track("caption_bg", "opacity", key(0, 0, "out"), key(24, 255)),
+    ]
+    for name, _, start, stop in CAPTIONS:
+        keys = [key(0, 0, "step"), key(start, 0, "out"), key(start + 24, 255)]
+        if stop is not None:
+            keys += [key(stop, 255, "in"), key(stop + 20, 0)]
+        tracks.append(track(name, "opacity", *keys))
+    return layout(root, [anim("prologue", 0, END)], tracks)
+
+
+# --- tutorial popup ----------------------------------------------------------------------
+
+def popup_tutorial():
+    lines = []
+    for i, y in enumerate((236, 176, 116)):
+        lines.append(node("Text", "text_0%d" % (i + 1), text="", fontSize=36, bold=True, color=NAVY,
+                          hAlign="left", vAlign="center", size=[680, 56], anchor=[0, 0.5], position=[176, y]))
+    base = node("Panel", "popup_base", anchor=[0.5, 0.5], position=[480, 1000], size=[900, 380],
+                image="tutorial_frame.png", children=[
+                    node("Sprite", "guide", image="tutorial_guide.png", position=[96, 170], scale=[0.62, 0.62]),
+                ] + lines)
+    root = node("Node", "popup_tutorial", size=DESIGN, children=[
+        # takes the touches meant for the room behind while the guide speaks
+        node("Panel", "mask", position=[0, DESIGN[1] - TALL], size=[960, TALL], bgColor=NAVY, bgOpacity=70,
+             touchEnabled=True),
+        base,
+    ])
+    tracks = [
+        track("popup_base", "scale", key(0, [0.6, 0.6], "out"), key(13, [1.05, 1.05], "inout"), key(20, [1, 1]),
+              key(30, [1, 1], "in"), key(42, [0.85, 0.85])),
+        track("popup_base", "opacity", key(0, 0, "out"), key(8, 255), key(30, 255, "in"), key(42, 0)),
+        track("mask", "opacity", key(0, 0, "out"), key(12, 255), key(30, 255), key(42, 0)),
+        track("guide", "position", key(0, [96, 170], "inout"), key(10, [96, 186], "inout"), key(20, [96, 170])),
+    ]
+    return layout(root, [anim("popup_in", 0, 20), anim("popup_out", 30, 42)], tracks)
+
+
+LAYOUTS = {
+    "setting_scene.csb": setting_scene,
+    "footer.csb": footer,
+    "prologue.csb": prologue,
+    "popup_tutorial.csb": popup_tutorial,
+}
