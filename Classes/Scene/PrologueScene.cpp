@@ -38,8 +38,8 @@ void PrologueScene::initUI() {
     }
     if (!playing) {
         // Without the opening the new player still reaches the first story.
-        engine::log("PrologueScene: no \"%s\" animation in %s; the story starts at once", kAnimation,
-                    kCsb);
+        engine::log("PrologueScene: no \"%s\" animation in %s; the story starts at once",
+                    kAnimation, kCsb);
         scheduleOnce([this](float) { moveScene(kStory); }, 0.0f, kNoOpeningKey);
     }
 }

@@ -12,9 +12,9 @@
 #include <engine/Button.h>
 #include <engine/Director.h>
 #include <engine/Image.h>
+#include <engine/Label.h>
 #include <engine/Log.h>
 #include <engine/Scene.h>
-#include <engine/Text.h>
 #include <engine/Texture2D.h>
 
 #include <new>
@@ -52,8 +52,8 @@ engine::Node* childAtPath(engine::Node* root, const std::string& path) {
     size_t from = 0;
     while (node && from <= path.size()) {
         size_t slash = path.find('/', from);
-        std::string part = path.substr(from, slash == std::string::npos ? std::string::npos
-                                                                          : slash - from);
+        std::string part =
+            path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
         node = node->getChildByName(part);
         if (slash == std::string::npos)
             break;
@@ -123,7 +123,7 @@ void SettingScene::initUI() {
     initBtn();
 
     if (engine::Node* header = csb->getChildByName("header"))
-        if (auto* title = dynamic_cast<engine::ui::Text*>(header->getChildByName("page_title")))
+        if (auto* title = dynamic_cast<engine::Label*>(header->getChildByName("page_title")))
             title->setString("設定");
 
     for (const ButtonPlace& b : kButtons) {
@@ -143,9 +143,8 @@ void SettingScene::initUI() {
 
 void SettingScene::registerBtn(const std::string& name, engine::Node* parent) {
     addBtnDefaultInfo(name, parent, "//" + name);
-    registerBtnFuncEnded(name, [this](engine::Ref* sender, ButtonVane::TouchType type) {
-        pushBtn(sender, type);
-    });
+    registerBtnFuncEnded(
+        name, [this](engine::Ref* sender, ButtonVane::TouchType type) { pushBtn(sender, type); });
     if (engine::ui::Button* button = getButton(name))
         button->setScale9Enabled(false);
 }

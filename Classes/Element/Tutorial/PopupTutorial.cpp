@@ -4,8 +4,8 @@
 #include "Element/Room/IconArrow.h"
 #include "Manager/SoundManager.h"
 
+#include <engine/Label.h>
 #include <engine/Log.h>
-#include <engine/Text.h>
 #include <engine/Widget.h>
 
 #include <cstdio>
@@ -25,7 +25,7 @@ PopupTutorial* PopupTutorial::create() {
 }
 
 PopupTutorial::~PopupTutorial() {
-    for (engine::ui::Text* label : labels)
+    for (engine::Label* label : labels)
         label->release();
 }
 
@@ -47,7 +47,7 @@ bool PopupTutorial::init() {
     for (int i = 1; i <= kMaxLabels; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "text_0%d", i);
-        if (auto* label = dynamic_cast<engine::ui::Text*>(touchArea->getChildByName(name))) {
+        if (auto* label = dynamic_cast<engine::Label*>(touchArea->getChildByName(name))) {
             label->retain();
             labels.push_back(label);
         }
@@ -79,7 +79,7 @@ void PopupTutorial::setText(const std::string& text) {
 
 void PopupTutorial::setNextWord() {
     size_t shown = 0;
-    for (engine::ui::Text* label : labels) {
+    for (engine::Label* label : labels) {
         if (shown < pendingLines.size())
             label->setString(pendingLines[shown++]);
         else

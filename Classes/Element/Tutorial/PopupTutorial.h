@@ -13,9 +13,9 @@ class IconArrow;
 class SoundManager;
 
 namespace engine {
+class Label;
 class Ref;
 namespace ui {
-class Text;
 class Widget;
 } // namespace ui
 } // namespace engine
@@ -51,7 +51,7 @@ public:
     IconArrow* getIconArrow() const { return iconArrow; }
     void setIconArrow(IconArrow* arrow) { iconArrow = arrow; }
     engine::Node* getCsb() const { return csb; }
-    const std::vector<engine::ui::Text*>& getLabels() const { return labels; }
+    const std::vector<engine::Label*>& getLabels() const { return labels; }
     const std::vector<std::string>& getPendingLines() const { return pendingLines; }
     /// True from the moment the box takes taps until the last page is tapped.
     bool isTouchable() const { return touchable; }
@@ -60,9 +60,9 @@ public:
     static std::vector<std::string> splitLines(const std::string& text);
 
 private:
-    std::vector<engine::ui::Text*> labels; // retained
+    std::vector<engine::Label*> labels; // retained
     std::vector<std::string> pendingLines;
-    engine::Node* csb = nullptr;           // child
+    engine::Node* csb = nullptr;             // child
     engine::ui::Widget* touchArea = nullptr; // inside csb
     IconArrow* iconArrow = nullptr;          // child of the touch area
     Callback closedCB;
