@@ -2,6 +2,7 @@
 
 #include "Scene/PrologueScene.h"
 #include "Scene/SettingScene.h"
+#include "Scene/TalkScene.h"
 
 #include <engine/Log.h>
 
@@ -40,6 +41,8 @@ SceneFactory::Maker SceneFactory::builtInMaker(SceneVane::kSceneType type) {
     switch (type) {
     case SceneVane::kPrologue:
         return [] { return PrologueScene::createScene(); };
+    case SceneVane::kTalk:
+        return [] { return TalkScene::create(); };
     case SceneVane::kSetting:
         return [] { return SettingScene::createScene(); };
     default:

@@ -14,8 +14,10 @@
 #include "Element/Room/RoomDustBox.h"
 #include "Element/Room/RoomFooter.h"
 #include "Element/Room/RoomSpeech.h"
+#include "Scene/SceneFactory.h"
 #include "Utils/TimeUtil.h"
 
+#include <engine/Director.h>
 #include <engine/Log.h>
 #include <engine/Sprite.h>
 
@@ -61,7 +63,9 @@ bool RoomPreviewScene::init() {
     bar->setRankingCallback([] { engine::log("ranking: the board comes with the room"); });
     base->addChild(bar, 15);
     footer = RoomFooter::create();
-    footer->setButtonCallback([this](RoomFooter::kBtnTag) { moveScene(0); });
+    footer->setButtonCallback([this](RoomFooter::kBtnTag tag) {
+        moveScene(tag == RoomFooter::kTalk ? kTalk : 0);
+    });
     base->addChild(footer, 13);
     dustBox = RoomDustBox::create("csb/zuno_UI/res/chara/" + chara.image_sd);
     if (dustBox) {
@@ -196,8 +200,14 @@ void RoomPreviewScene::pressedTv() {
     });
 }
 
-void RoomPreviewScene::onMoveScene(long) {
-    cancelMoveScene(); // the scenes it leads to are not built yet
+void RoomPreviewScene::onMoveScene(long arg) {
+    // The talk scene is built; the others the room leads to are not yet.
+    SceneVane* next = arg == kTalk ? SceneFactory::create(kTalk) : nullptr;
+    if (!next) {
+        cancelMoveScene();
+        return;
+    }
+    engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, next));
 }
 
 void RoomPreviewScene::rankingInfoCB(int position, const std::string&) {

@@ -1,0 +1,24 @@
+#pragma once
+// An album cell of an item (a listener): its figure and name, dark until collected.
+#include <engine/Layout.h>
+
+#include "Data/AlbumItemDTO.h"
+#include "Element/Album/AlbumElementData.h"
+
+class AlbumBtnStory final : public engine::ui::Layout, public AlbumElementData<AlbumItemDTO> {
+public:
+    static constexpr const char* kCsb = "csb/zuno_UI/res/album_btn_story.csb";
+    static constexpr const char* kPeopleSheet = "csb/zuno_UI/res/images/people_sprite.plist";
+    static constexpr const char* kListenerFolder = "csb/material/listener/";
+
+    static AlbumBtnStory* create();
+    bool init() override;
+
+    void setDto(const AlbumItemDTO& value) override;
+    void setLockState(bool unlocked);
+
+    engine::Node* getCsb() const { return csb; }
+
+private:
+    engine::Node* csb = nullptr; // child
+};
