@@ -2,6 +2,7 @@
 
 #include "Scene/PrologueScene.h"
 #include "Scene/SettingScene.h"
+#include "Scene/StoryScene.h"
 #include "Scene/TalkScene.h"
 
 #include <engine/Log.h>
@@ -43,6 +44,8 @@ SceneFactory::Maker SceneFactory::builtInMaker(SceneVane::kSceneType type) {
         return [] { return PrologueScene::createScene(); };
     case SceneVane::kTalk:
         return [] { return TalkScene::create(); };
+    case SceneVane::kStory:
+        return [] { return StoryScene::createScene(); };
     case SceneVane::kSetting:
         return [] { return SettingScene::createScene(); };
     default:

@@ -91,9 +91,9 @@ def footer():
 # --- prologue ----------------------------------------------------------------------------
 
 CAPTIONS = [
-    ("caption_1", "ある夜、コンビニからの帰り道。", 0, 150),
-    ("caption_2", "部屋に帰ると、大きな箱がひとつ。", 236, 340),
-    ("caption_3", "「……きょうから、ここに\n住んでもいい？」", 440, None),
+    ("caption_1", "雨の夜、コンビニからの帰り道。", 0, 150),
+    ("caption_2", "部屋にもどって、\nひと息ついたころ……", 236, 340),
+    ("caption_3", "こんな時間に、だれだろう？", 430, None),
 ]
 END = 600  # ten seconds
 
@@ -105,39 +105,37 @@ def prologue():
                              vAlign="center", size=[820, 150], opacity=0))
     root = node("Node", "prologue", size=DESIGN, children=[
         node("Panel", "bg", position=[0, DESIGN[1] - TALL], size=[960, TALL], bgColor=NAVY, bgOpacity=255),
-        # the doorstep: the night room, the box, the chara who comes out of it
+        # home: the night room, then the doorbell
         node("Node", "scene_b", children=[
             node("Sprite", "b_bg", image="bg_room_05.jpg", position=CENTRE),
-            node("Sprite", "chara", image="chara/chara01/chara_4.png", anchor=[0.5, 0], position=[480, 520],
-                 visible=False),
-            node("Sprite", "box", image="prologue_box.png", anchor=[0.5, 0], position=[480, 1900]),
-            node("Sprite", "mark", image="prologue_mark.png", position=[700, 1160], visible=False),
+            node("Sprite", "chime", image="prologue_chime.png", position=[480, 1180], visible=False),
+            node("Sprite", "mark", image="prologue_mark.png", position=[730, 1330], visible=False),
         ]),
-        # the way home, fading away to the doorstep
+        # the way home in the rain, fading away to the room
         node("Node", "scene_a", children=[
             node("Sprite", "a_bg", image="bg_talk_06.jpg", position=CENTRE),
+            node("Sprite", "rain_0", image="prologue_rain.png", position=CENTRE),
+            node("Sprite", "rain_1", image="prologue_rain.png", position=[480, 852 + 1704]),
         ]),
         node("Node", "caption", position=[480, 250], children=captions),
     ])
     tracks = [
         track("scene_a", "opacity", key(0, 255, "step"), key(170, 255, "inout"), key(200, 0)),
         track("a_bg", "scale", key(0, [1, 1]), key(200, [1.06, 1.06])),
-        # the box drops onto the doorstep, squashes, then wobbles: something is inside
-        track("box", "position", key(0, [480, 1900], "step"), key(200, [480, 1900], "in"),
-              key(226, [480, 470])),
-        track("box", "scale", key(0, [1, 1], "step"), key(226, [1.14, 0.84], "out"), key(234, [0.96, 1.05], "inout"),
-              key(244, [1, 1]), key(360, [1, 1], "inout"), key(372, [1.04, 0.96], "inout"), key(384, [1, 1])),
-        track("box", "rotation", key(0, 0, "step"), key(360, 0, "inout"), key(372, -6, "inout"),
-              key(384, 6, "inout"), key(396, -4, "inout"), key(408, 0)),
-        track("mark", "visible", key(0, False), key(366, True), key(420, False)),
-        track("mark", "scale", key(0, [0.2, 0.2], "step"), key(366, [0.2, 0.2], "out"), key(376, [1.1, 1.1]),
-              key(384, [1, 1])),
-        # the chara pops out of the box and waves
-        track("chara", "visible", key(0, False), key(410, True)),
-        track("chara", "position", key(0, [480, 520], "step"), key(410, [480, 520], "out"),
-              key(428, [480, 770], "inout"), key(440, [480, 730])),
-        track("chara", "rotation", key(0, 0, "step"), key(440, 0, "inout"), key(470, -4, "inout"),
-              key(500, 4, "inout"), key(530, 0)),
+        # the rain falls: two tiles one above the other, a screen's height a second
+        track("rain_0", "position", key(0, [480, 852]), key(60, [380, -852], "step"), key(61, [480, 852]),
+              key(120, [380, -852], "step"), key(121, [480, 852]), key(180, [380, -852]), key(200, [380, -852])),
+        track("rain_1", "position", key(0, [580, 852 + 1704]), key(60, [480, 852], "step"),
+              key(61, [580, 852 + 1704]), key(120, [480, 852], "step"), key(121, [580, 852 + 1704]),
+              key(180, [480, 852])),
+        # the doorbell rings twice
+        track("chime", "visible", key(0, False), key(380, True)),
+        track("chime", "scale", key(0, [0.2, 0.2], "step"), key(380, [0.2, 0.2], "out"), key(392, [1.12, 1.12], "inout"),
+              key(400, [1, 1], "inout"), key(420, [1, 1], "out"), key(428, [1.1, 1.1], "inout"), key(436, [1, 1])),
+        track("chime", "rotation", key(0, 0, "step"), key(380, -8, "inout"), key(400, 4, "inout"), key(436, -2)),
+        track("mark", "visible", key(0, False), key(420, True)),
+        track("mark", "scale", key(0, [0.2, 0.2], "step"), key(420, [0.2, 0.2], "out"), key(430, [1.1, 1.1]),
+              key(438, [1, 1])),
         track("caption_bg", "opacity", key(0, 0, "out"), key(24, 255)),
     ]
     for name, _, start, stop in CAPTIONS:

@@ -1,7 +1,7 @@
 """Pictures of the settings screen, the shared footer band, the prologue and the tutorial
 popup. Everything lands in csb/zuno_UI/res/images/; art/layouts/scenes.py places them.
-The prologue also uses the talk background of the night street and the night room, and
-the first chara's waving frame, which are drawn elsewhere."""
+The prologue also uses the talk backgrounds of the night street and the night room, which
+are drawn elsewhere."""
 
 import gen_svg as g
 
@@ -112,27 +112,29 @@ def footer_band():
 
 # --- prologue ----------------------------------------------------------------------------
 
-def prologue_box():
-    """The big cardboard box on the doorstep: front face with open flaps."""
-    w, h = 440, 360
-    kraft, kraft_dark, kraft_light = "#D9A66B", "#B88048", "#EBC28E"
-    line = g.darker(kraft_dark, 0.25)
-    body = g.ellipse(220, 346, 210, 16, P["navy"], 'opacity="0.25"')
-    # flaps opened back
-    body += '<path d="M 30 96 L 0 20 L 200 36 L 210 96 Z" fill="%s" stroke="%s" stroke-width="5" ' \
-            'stroke-linejoin="round"/>' % (kraft_light, line)
-    body += '<path d="M 410 96 L 440 20 L 240 36 L 230 96 Z" fill="%s" stroke="%s" stroke-width="5" ' \
-            'stroke-linejoin="round"/>' % (kraft_light, line)
-    # front
-    body += g.rrect(24, 90, 392, 250, 10, kraft, 'stroke="%s" stroke-width="6"' % line)
-    body += g.rrect(24, 90, 392, 34, 8, kraft_dark, 'opacity="0.6"')
-    # tape and a label
-    body += g.rrect(196, 90, 48, 250, 0, "#F4E2C2", 'opacity="0.9"')
-    body += g.rrect(60, 190, 110, 80, 8, "#FFFFFF", 'stroke="%s" stroke-width="3"' % line)
-    for k in range(3):
-        body += g.rrect(74, 206 + k * 20, 82, 7, 3, P["grey"])
-    body += '<path d="%s" fill="%s"/>' % (g.heart_path(330, 230, 26), P["coral"])
-    body += g.text(330, 300, "なまもの", 26, line)
+def prologue_rain():
+    """Rain streaks over the prologue, a tile twice as tall as it moves."""
+    w, h = 960, 1704
+    body = ""
+    for k in range(150):
+        x = (k * 331 + 47) % (w + 200) - 100
+        y = (k * 197 + 13) % h
+        length = 40 + (k * 29) % 50
+        opacity = 0.25 + (k % 4) * 0.1
+        body += ('<line x1="%s" y1="%s" x2="%s" y2="%s" stroke="#DDE6FF" stroke-width="%s" '
+                 'stroke-linecap="round" opacity="%s"/>' % (g.f(x), g.f(y), g.f(x - length * 0.3),
+                                                            g.f(y + length), 2 + k % 2, g.f(opacity)))
+    return g.doc(w, h, body)
+
+
+def prologue_chime():
+    """The doorbell's "ピンポーン" in a burst."""
+    w, h = 420, 220
+    body = '<path d="%s" fill="#FFFFFF" stroke="%s" stroke-width="8" stroke-linejoin="round"/>' % (
+        g.star_path(210, 110, 200, 150, 14), P["gold"])
+    body += g.ellipse(210, 110, 150, 70, P["gold"], 'opacity="0.25"')
+    body += g.text(210, 130, "ピンポーン", 58, P["coral_dark"], extra='stroke="#FFFFFF" stroke-width="6" '
+                   'paint-order="stroke"')
     return g.doc(w, h, body)
 
 
@@ -181,7 +183,8 @@ def files():
         BASE + "setting_switch_sel.png": setting_switch("sel"),
         BASE + "setting_banner_default.png": setting_banner_default(),
         BASE + "footer_band.png": footer_band(),
-        BASE + "prologue_box.png": prologue_box(),
+        BASE + "prologue_rain.png": prologue_rain(),
+        BASE + "prologue_chime.png": prologue_chime(),
         BASE + "prologue_caption.png": prologue_caption(),
         BASE + "prologue_mark.png": prologue_mark(),
         BASE + "tutorial_frame.png": tutorial_frame(),
