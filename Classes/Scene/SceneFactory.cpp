@@ -1,5 +1,6 @@
 #include "Scene/SceneFactory.h"
 
+#include "Scene/MainScene.h"
 #include "Scene/PrologueScene.h"
 #include "Scene/SettingScene.h"
 #include "Scene/StoryScene.h"
@@ -42,6 +43,8 @@ SceneFactory::Maker SceneFactory::builtInMaker(SceneVane::kSceneType type) {
     switch (type) {
     case SceneVane::kPrologue:
         return [] { return PrologueScene::createScene(); };
+    case SceneVane::kMain:
+        return [] { return MainScene::createScene(); };
     case SceneVane::kTalk:
         return [] { return TalkScene::create(); };
     case SceneVane::kStory:

@@ -112,6 +112,8 @@ public:
     std::vector<Notification> getNotifications() const;
     bool isTextFieldVisible() const;
     bool isNativeAdVisible() const;
+    /// The simulated video's thread is loading or playing a video.
+    bool isVideoBusy() const;
     /// The banner spot on screen, or "" when none is.
     std::string getBannerSpot() const;
     /// Every ad request seen, in order: "showAdstirVideo", "showImobileNative",

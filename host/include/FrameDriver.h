@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 // Frames of a headless run: the clock advances exactly one frame interval per frame, as
 // fast as the machine goes, except that while a request of the game is in flight the
 // frame first waits in real time for its answer (or its own time-out) and handles it, so
@@ -16,4 +18,7 @@ public:
     /// Handles the answers of the requests in flight, waiting for them; returns at once
     /// while the app is in the background (its answers wait for its return).
     static void settleRequests();
+    /// Other work of the host that frames wait for in the same way (the simulated video's
+    /// thread); the probe answers whether it is busy. An empty probe waits for nothing.
+    static void setBusyProbe(std::function<bool()> probe);
 };

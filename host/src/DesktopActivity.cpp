@@ -577,6 +577,10 @@ bool DesktopActivity::isNativeAdVisible() const {
     return _nativeAdVisible;
 }
 
+bool DesktopActivity::isVideoBusy() const {
+    return _video && _video->isBusy();
+}
+
 void DesktopActivity::loadVideo() {
     _video->post([this] {
         if (!_video->sleepFor(_options.videoDelay))

@@ -14,7 +14,16 @@
 namespace {
 // Requests that have outlasted the wait once: later frames do not wait for them again.
 size_t stalled = 0;
+std::function<bool()> busyProbe;
+
+bool hostBusy() {
+    return busyProbe && busyProbe();
+}
 } // namespace
+
+void FrameDriver::setBusyProbe(std::function<bool()> probe) {
+    busyProbe = std::move(probe);
+}
 
 void FrameDriver::settleRequests() {
     engine::Director* director = engine::Director::getInstance();
@@ -23,7 +32,10 @@ void FrameDriver::settleRequests() {
     const auto until = std::chrono::steady_clock::now() +
                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                            std::chrono::duration<double>(kMaxRequestWait));
-    while (director->isAnimating() && !director->isPaused() && http->getPendingCount() > stalled) {
+    bool waitedForHost = false;
+    while (director->isAnimating() && !director->isPaused() &&
+           (http->getPendingCount() > stalled || hostBusy())) {
+        waitedForHost = waitedForHost || hostBusy();
         if (std::chrono::steady_clock::now() > until) {
             stalled = http->getPendingCount();
             engine::log("moravi: a request is still in flight after %.0f s; the frames go on "
@@ -35,9 +47,12 @@ void FrameDriver::settleRequests() {
         // send the next request, which is waited for in turn.
         director->getScheduler()->runQueuedFunctions();
         stalled = std::min(stalled, http->getPendingCount());
-        if (http->getPendingCount() > stalled)
+        if (http->getPendingCount() > stalled || hostBusy())
             std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
+    // The last answers of the host's work, posted as it finished.
+    if (waitedForHost)
+        director->getScheduler()->runQueuedFunctions();
 }
 
 void FrameDriver::step(long long n) {

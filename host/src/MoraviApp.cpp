@@ -6,13 +6,14 @@
 #include "DesktopActivity.h"
 #include "FrameDriver.h"
 #include "MessageBoxDialog.h"
-#include "RoomPreviewScene.h"
 #include "ScenarioRunner.h"
 #include "ScenarioScript.h"
 #include "SceneQuery.h"
 
 #include "Data/GameData.h"
+#include "Data/MainSceneItemData.h"
 #include "Scene/LogoScene.h"
+#include "Scene/MainScene.h"
 #include "Scene/SceneFactory.h"
 #include "Utils/BVServerTimeUtil.h"
 
@@ -126,17 +127,26 @@ int MoraviApp::run() {
     activityOptions.dataDir = dataDir->path();
     activityOptions.installedApps = options.installedApps;
     activityOptions.messageHook = [this](const std::string& text) { messages->show(text); };
+    if (script) {
+        // A scenario plays the simulated video at once, and its frames wait for it: the
+        // video's results come at the same frame on every machine. The first video loads
+        // once the game listens for its result.
+        activityOptions.videoDelay = 0;
+        activityOptions.loadVideoOnStart = false;
+    }
     activity = std::make_unique<DesktopActivity>(activityOptions);
     activity->registerMethods();
 
-    // Scenes that are not built yet are shown by the room preview.
+    // Scenes that are not built yet: the room comes again in their place.
     SceneFactory::setStandIn(
-        [](SceneVane::kSceneType) -> SceneVane* { return RoomPreviewScene::create(); });
+        [](SceneVane::kSceneType) -> SceneVane* { return MainScene::createScene(); });
     // Labels measure their text with the real font from the first one built; web views
     // lay out and draw their pages.
     engine::FontLibrary::getInstance()->installMeasurers();
     engine::HtmlPage::install();
 
+    if (script)
+        FrameDriver::setBusyProbe([this] { return activity && activity->isVideoBusy(); });
     delegate = std::make_unique<AppDelegate>();
     if (options.hasSeed) {
         srand48(options.seed);
@@ -145,6 +155,8 @@ int MoraviApp::run() {
     }
     delegate->initGLContextAttrs();
     delegate->applicationDidFinishLaunching();
+    if (script)
+        activity->loadVideo();
     if (options.hasSeed) {
         auto generator = std::make_shared<std::mt19937>(static_cast<uint32_t>(options.seed));
         GameData::getInstance()->setDrawSource([generator](int lo, int hi) {
@@ -172,6 +184,7 @@ int MoraviApp::run() {
             std::cout << "moravi: " << options.script << " passed\n";
         }
         leave();
+        FrameDriver::setBusyProbe(nullptr);
     } else {
         status = window ? runWindow() : runHeadless();
     }
@@ -188,13 +201,25 @@ void MoraviApp::openPopupInRoom() {
     if (options.popup.empty())
         return;
     engine::Director::getInstance()->getScheduler()->scheduleUpdate(this, 0, false, [this](float) {
-        auto* room = dynamic_cast<RoomPreviewScene*>(SceneQuery::currentScene());
-        if (!room || options.popup.empty())
+        auto* room = dynamic_cast<MainScene*>(SceneQuery::currentScene());
+        if (!room || !room->getIsEntered() || options.popup.empty())
             return;
-        if (options.popup == "review")
-            room->pressedSetting();
-        else
-            room->pressedTv();
+        if (options.popup == "review") {
+            room->initPopupReview();
+            room->showPopupReview();
+        } else if (options.popup == "listener") {
+            ItemEntity row;
+            for (const auto& entry : MainSceneItemData::getInstance()->getMainSceneItemList()) {
+                GameData::getInstance()->getItemEntityById(entry.itemId, row);
+                if (row.itemId > 0)
+                    break;
+            }
+            if (row.itemId <= 0)
+                GameData::getInstance()->getItemEntityById(1, row);
+            room->showPopupListener(row);
+        } else {
+            room->pressedTvBtn();
+        }
         options.popup.clear();
         engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
     });

@@ -97,8 +97,8 @@ bool ProgramOptions::parse(int argc, char** argv, ProgramOptions& o, std::string
         } else if (arg == "--popup") {
             if (!value(o.popup))
                 return false;
-            if (o.popup != "review" && o.popup != "tv") {
-                error = "--popup takes review or tv";
+            if (o.popup != "review" && o.popup != "tv" && o.popup != "listener") {
+                error = "--popup takes review, tv or listener";
                 return false;
             }
         } else if (arg == "--installed-app") {
@@ -183,7 +183,7 @@ void ProgramOptions::printHelp(std::ostream& out) {
            "  --script FILE       play a scenario headless as fast as the machine can and\n"
            "                      exit 0 when every expectation held (see below)\n"
            "  --installed-app PKG treat an Android package as installed (repeatable)\n"
-           "  --popup NAME        open the review or tv popup at start (to look at it)\n"
+           "  --popup NAME        open the review, tv or listener popup (to look at it)\n"
            "  --help              this text\n"
            "\n"
            "In the window: the mouse is the finger; B sends the app to the background and\n"

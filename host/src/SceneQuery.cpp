@@ -1,5 +1,8 @@
 #include "SceneQuery.h"
 
+#include "Element/Album/AlbumPopupBase.h"
+#include "Element/Tutorial/PopupTutorial.h"
+
 #include "Element/Common/Popup.h"
 #include "Scene/SceneFactory.h"
 #include "Scene/SceneVane.h"
@@ -158,6 +161,18 @@ std::vector<std::string> popupNames(Node* root) {
         for (Node* child : node->getChildren()) {
             if (!child->isVisible())
                 continue;
+            if (dynamic_cast<PopupTutorial*>(child) || dynamic_cast<AlbumPopupBase*>(child)) {
+                std::string name = child->getName();
+                if (name.empty()) {
+                    auto* album = dynamic_cast<AlbumPopupBase*>(child);
+                    name = album ? album->getLayoutFile() : std::string();
+                    name = name.substr(name.find_last_of('/') + 1);
+                    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".csb") == 0)
+                        name.resize(name.size() - 4);
+                }
+                names.push_back(name);
+                continue;
+            }
             if (auto* popup = dynamic_cast<Popup*>(child)) {
                 std::string name = popup->getName();
                 if (name.empty()) {
