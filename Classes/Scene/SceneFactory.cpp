@@ -5,6 +5,8 @@
 #include "Scene/SettingScene.h"
 #include "Scene/StoryScene.h"
 #include "Scene/TalkScene.h"
+#include "Scene/TutorialMainScene.h"
+#include "Scene/TutorialTalkScene.h"
 
 #include <engine/Log.h>
 
@@ -43,6 +45,10 @@ SceneFactory::Maker SceneFactory::builtInMaker(SceneVane::kSceneType type) {
     switch (type) {
     case SceneVane::kPrologue:
         return [] { return PrologueScene::createScene(); };
+    case SceneVane::kTutorialRoom:
+        return [] { return TutorialMainScene::createScene(); };
+    case SceneVane::kTutorialTalk:
+        return [] { return TutorialTalkScene::createScene(); };
     case SceneVane::kMain:
         return [] { return MainScene::createScene(); };
     case SceneVane::kTalk:

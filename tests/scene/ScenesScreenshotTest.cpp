@@ -88,7 +88,7 @@ TEST_F(ScenesScreenshotTest, ATutorialPopupReadsOverTheRoom) {
     advance(1.2);
     shoot("tutorial_popup.png");
     // White box with navy text, over the dimmed room.
-    EXPECT_TRUE(near(at({480, 1000 - 150}), 255, 255, 255, 30));
+    EXPECT_TRUE(near(at({480, 236 - 100}), 255, 255, 255, 30));
 }
 
 TEST_F(ScenesScreenshotTest, ThePrologueShowsTheChara) {
