@@ -85,6 +85,9 @@ TEST_F(PopupResultTest, HoldsTheTalkCardOrTheStoryCardAndTakesItsSize) {
         EXPECT_EQ(popup->getChildrenCount(), 1u);
         EXPECT_GT(inner->getContentSize().width, 0);
         EXPECT_EQ(popup->getContentSize(), inner->getContentSize());
+        // A result card has no neighbours to scroll to.
+        EXPECT_FALSE(visible(inner, "//icon_scroll_left")) << isTalk;
+        EXPECT_FALSE(visible(inner, "//icon_scroll_right")) << isTalk;
         // The talk card's star burst is reachable through the result card.
         if (isTalk)
             EXPECT_EQ(popup->getParticleStar(), popup->getPopupTalk()->getParticleStar());

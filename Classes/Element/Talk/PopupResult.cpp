@@ -36,6 +36,11 @@ bool PopupResult::init(bool talk) {
     }
     setContentSize(inner->getContentSize());
     addChild(inner);
+    // The cards are the album's pages, which scroll to their neighbours; a result card
+    // stands alone.
+    for (const char* icon : {"//icon_scroll_left", "//icon_scroll_right"})
+        if (engine::Node* n = inner->findNode(icon))
+            n->setVisible(false);
     return true;
 }
 
@@ -101,7 +106,10 @@ void PopupResult::setPressCloseBtnCB(Callback callback) {
             if (pressed)
                 return;
             pressed = true;
-            engine::RefPtr<PopupResult> keep(this);
+            // The callback may remove the card; the button that called it still finishes
+            // its press on the card's layout, so the card lives to the end of the frame.
+            retain();
+            autorelease();
             Callback run = callback; // the callback may set a new one
             run();
         };
