@@ -2,6 +2,7 @@
 // steps that wait for the guide's popup or for an empty room, the listener card only where
 // the script wants it, the guards for steps nothing could finish, the talk button, the
 // fever and the hand-over to the room.
+#include "Scene/TutorialMainScene.h"
 #include "Data/MainSceneItemData.h"
 #include "Element/Album/AlbumPopupItem.h"
 #include "Element/Room/BtnSetting.h"
@@ -9,7 +10,6 @@
 #include "Element/Room/Item.h"
 #include "Element/Room/RoomFooter.h"
 #include "Element/Tutorial/PopupTutorial.h"
-#include "Scene/TutorialMainScene.h"
 
 #include "SceneFixture.h"
 
