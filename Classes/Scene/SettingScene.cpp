@@ -15,6 +15,8 @@
 #include <engine/Label.h>
 #include <engine/Log.h>
 #include <engine/Scene.h>
+#include <engine/SpriteFrame.h>
+#include <engine/SpriteFrameCache.h>
 #include <engine/Texture2D.h>
 
 #include <new>
@@ -79,6 +81,7 @@ SettingScene* SettingScene::create() {
 }
 
 SettingScene::~SettingScene() {
+    setBannerFrame(nullptr);
     if (bannerImage)
         bannerImage->release();
     if (bannerTexture)
@@ -92,6 +95,14 @@ bool SettingScene::initSetting() {
         return false;
     initUI();
     return true;
+}
+
+void SettingScene::setBannerFrame(engine::SpriteFrame* frame) {
+    if (frame)
+        frame->retain();
+    if (bannerFrame)
+        bannerFrame->release();
+    bannerFrame = frame;
 }
 
 void SettingScene::setWallMaker(WallMaker maker) {
@@ -275,9 +286,17 @@ void SettingScene::showEventBanner() {
     BannerRandomImageEntity banner;
     gameData->getEventBannerData(banner);
     bannerUrl = banner.url;
-    if (!banner.image.empty() && bannerImage && bannerTexture)
+    if (!banner.image.empty() && bannerImage && bannerTexture &&
         BVUtils::Util::createImgFromBase64(button, bannerImage, bannerTexture, banner.image,
-                                           kBannerFrame);
+                                           kBannerFrame)) {
+        // The button names its frame only; held here, the frame outlives the clearing of
+        // unused frames when the screen has come in.
+        setBannerFrame(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(kBannerFrame));
+        // A banner of another size takes the width the layout gives the banner.
+        const float width = button->getContentSize().width;
+        if (width > 0)
+            button->setScale(kBannerWidth / width);
+    }
     button->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::kTouchEventType type) {
         if (type != engine::ui::Widget::kTouchEventType::kEnded || bannerUrl.empty())
             return;

@@ -14,6 +14,7 @@
 
 namespace engine {
 class Image;
+class SpriteFrame;
 class Texture2D;
 namespace ui {
 class Button;
@@ -44,6 +45,8 @@ public:
     static constexpr const char* kBannerFrame = "eventBanner.png";
     static constexpr const char* kWallName = "wallScene";
     static constexpr int kCsbTag = 1;
+    /// The width the layout gives the event banner (its 320-point pictures at 2.6).
+    static constexpr float kBannerWidth = 832;
     static constexpr int kWordLicense = 23;
     static constexpr int kWordPolicy = 24;
     static constexpr int kWordPromotion = 26;
@@ -69,6 +72,9 @@ public:
     engine::ui::Button* getBtn(kBtnTag tag) const;
     /// The page the event banner opens (empty without a banner).
     const std::string& getBannerUrl() const { return bannerUrl; }
+    engine::SpriteFrame* getBannerFrame() const { return bannerFrame; }
+    /// Retains the banner's frame and releases the one before.
+    void setBannerFrame(engine::SpriteFrame* frame);
 
     /// Where the cross-promotion wall comes from (none by default: the promotion button
     /// then opens the promotion page in the browser).
@@ -83,6 +89,7 @@ private:
     std::map<kBtnTag, std::string> btnNames;
     engine::Image* bannerImage = nullptr;       // retained
     engine::Texture2D* bannerTexture = nullptr; // retained
+    engine::SpriteFrame* bannerFrame = nullptr; // retained
     std::string bannerUrl;
 
     static WallMaker _wallMaker;

@@ -7,7 +7,9 @@
 
 #include "SceneFixture.h"
 
+#include <engine/Base64.h>
 #include <engine/Button.h>
+#include <engine/FileUtils.h>
 #include <engine/GLView.h>
 #include <engine/LayoutLoader.h>
 #include <engine/OffscreenRenderer.h>
@@ -46,6 +48,15 @@ bool near(const engine::Color4B& c, int r, int g, int b, int tolerance = 40) {
 }
 
 TEST_F(ScenesScreenshotTest, TheSettingsScreenShowsEachSwitchsState) {
+    // An event banner: a coral picture of the banner's size, in Base64 as the content has it.
+    const std::string png = engine::FileUtils::getInstance()->getStringFromFile(
+        engine::FileUtils::getInstance()->fullPathForFilename("btn_pill_coral.png"));
+    ASSERT_FALSE(png.empty());
+    std::string document = game_fixture::settingsDocument(tuning);
+    for (const char* fake : {"aaaa", "bbbb"})
+        document.replace(document.find(fake), 4, engine::Base64::encode(png));
+    master_fixture::importDocument(kMasterType::setting, document,
+                                   PlayerDAO::getInstance()->getDBPath());
     PlayerSettingEntity s = game->getPlayerSettingInfo();
     s.bgm = true;
     s.se = false;
@@ -55,6 +66,7 @@ TEST_F(ScenesScreenshotTest, TheSettingsScreenShowsEachSwitchsState) {
     SettingScene* scene = SettingScene::create();
     runScene(scene);
     advance(0.5);
+    scene->textureCacheClear(); // as when the screen has come in through its fade
     shoot("settings.png");
 
     auto centre = [](engine::Node* n) {
@@ -68,6 +80,10 @@ TEST_F(ScenesScreenshotTest, TheSettingsScreenShowsEachSwitchsState) {
                      154, 176));
     EXPECT_TRUE(near(at(centre(scene->getBtn(SettingScene::kSeOff)) + engine::Vec2(-50, 0)), 255,
                      138, 128));
+    // The banner's own picture, where the default one was.
+    engine::Node* bannerButton =
+        scene->getBaseNode()->getChildByTag(SettingScene::kCsbTag)->findNode("//btn_banner");
+    EXPECT_TRUE(near(at(centre(bannerButton)), 255, 138, 128, 50));
     // The coral header band at the top.
     EXPECT_TRUE(near(at({480, scene->getBaseNode()->getRect().getMaxY() - 30}), 255, 138, 128));
 }
