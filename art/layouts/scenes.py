@@ -151,8 +151,8 @@ def prologue():
 def popup_tutorial():
     lines = []
     for i, y in enumerate((236, 176, 116)):
-        lines.append(node("Text", "text_0%d" % (i + 1), text="", fontSize=36, bold=True, color=NAVY,
-                          hAlign="left", vAlign="center", size=[680, 56], anchor=[0, 0.5], position=[176, y]))
+        lines.append(node("Text", "text_0%d" % (i + 1), text="", fontSize=30, bold=True, color=NAVY,
+                          hAlign="left", vAlign="center", size=[700, 56], anchor=[0, 0.5], position=[160, y]))
     base = node("Panel", "popup_base", anchor=[0.5, 0.5], position=[480, 236], size=[900, 380],
                 image="tutorial_frame.png", children=[
                     node("Sprite", "guide", image="tutorial_guide.png", position=[96, 170], scale=[0.62, 0.62]),
