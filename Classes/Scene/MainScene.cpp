@@ -329,9 +329,8 @@ void MainScene::roomEntryCallback() {
 void MainScene::onEnterTransitionDidFinish() {
     SceneVane::onEnterTransitionDidFinish();
     if (gameData->isFirstRoomEntry) {
-        engine::RefPtr<MainScene> keep(this);
-        engine::Director::getInstance()->getScheduler()->performFunctionInMainThread(
-            [keep] { keep->startEventFeverIfPossible(); });
+        // At the next frame, and only while this room lives.
+        scheduleOnce([this](float) { startEventFeverIfPossible(); }, 0.0f, kEventFeverKey);
         gameData->isFirstRoomEntry = false;
     }
     isEntered = true;
@@ -541,6 +540,8 @@ void MainScene::showPopupListener(const ItemEntity& row) {
     getBaseNode()->addChild(popup, getZorder(kZPopupListener), kTagPopupListener);
     popup->showNew([this] { registPopupListenerEvent(); });
     popup->setBalloonVisible(gameData->isTutorialFinish());
+    // One listener on its own: there is nothing beside it to scroll to.
+    popup->setScrollIcon(false, false);
     for (const AlbumItemDTO& entry : gameData->getAlbumItemData()) {
         if (entry.itemId == row.itemId) {
             popup->setDto(entry);
@@ -568,6 +569,7 @@ void MainScene::closePopupListener() {
         return;
     popup->setCallback(nullptr);
     popup->hide([this, popup] {
+        engine::RefPtr<AlbumPopupItem> self(popup); // removed from inside its own animation
         if (popupListener != popup)
             return;
         popup->removeFromParent();
@@ -731,7 +733,8 @@ void MainScene::showPopupReview() {
     if (!popupReview)
         return;
     popupReview->setVisible(true);
-    popupReview->show([this] { showInfeedAd(); });
+    popupReview->setHideCB([this] { showInfeedAd(); });
+    popupReview->show(nullptr);
 }
 
 // ---------------------------------------------------------------- share and settings
@@ -885,10 +888,11 @@ void MainScene::onMoveScene(long type) {
 }
 
 void MainScene::rankingInfoCB(int rank, const std::string&) {
+    // At the next frame; of several answers in one frame the last one counts.
     scheduleOnce(
         [this, rank](float) {
             if (roomBarHelp)
                 roomBarHelp->updateRank(rank);
         },
-        0.0f, "rankingInfoCB");
+        0.0f, kRankingInfoKey);
 }

@@ -70,6 +70,8 @@ public:
     static constexpr const char* kRemoveTutorialPopupKey = "REMOVE_TUTORIAL_POPUP";
     static constexpr const char* kSuggestInfeedKey = "suggestInfeed";
     static constexpr const char* kShowReviewKey = "showPopupReview";
+    static constexpr const char* kEventFeverKey = "startEventFeverIfPossible";
+    static constexpr const char* kRankingInfoKey = "rankingInfoCB";
     static constexpr const char* kPopupTvName = "popupTv";
     static constexpr const char* kPopupTutorialName = "popupTutorial";
     static constexpr float kMoveFadeSeconds = 0.25f;

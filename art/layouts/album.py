@@ -95,10 +95,12 @@ def popup_timeline(base, extra_animations=(), extra_tracks=(), start=0):
 
 
 def row(caption, value_name, y, icon=None):
-    """A caption on the left and its value on the right, on a light band."""
+    """A caption on the left (after its icon, when it has one) and its value on the right,
+    on a light band."""
+    caption_x = -100 if icon else -150
     out = [node("ImageView", "row_" + value_name, image="share_message_box.png", scale9=True,
                 capInsets=[24, 24, 352, 432], size=[660, 62], position=[0, y]),
-           text("caption_" + value_name, caption, [-150, y], size=28, w=300, align="left", color=GREY_DARK),
+           text("caption_" + value_name, caption, [caption_x, y], size=28, w=300, align="left", color=GREY_DARK),
            text(value_name, "", [130, y], size=32, w=360, align="right", bold=True)]
     if icon:
         out.append(node("Sprite", "icon_" + value_name, image=icon, position=[-290, y]))
@@ -109,8 +111,10 @@ def popup_common(share_y=-492):
     return [
         L.pill_button("btn_00", "シェア", "coral", share_y, [0.82, 0.82]),
         dict(L.pill_button("btn_01", "とじる", "white", share_y, [0.82, 0.82])),
-        node("Sprite", "icon_scroll_left", image="album_icon_scroll.png", position=[-432, 60], flipX=True),
-        node("Sprite", "icon_scroll_right", image="album_icon_scroll.png", position=[432, 60]),
+        # Hidden until the owner says there is a page to either side (setScrollIcon).
+        node("Sprite", "icon_scroll_left", image="album_icon_scroll.png", position=[-432, 60], flipX=True,
+             visible=False),
+        node("Sprite", "icon_scroll_right", image="album_icon_scroll.png", position=[432, 60], visible=False),
         node("Embed", "balloon", file="csb/zuno_UI/res/fever_balloon.csb", position=[-170, share_y + 120],
              visible=False, z=5),
     ]
@@ -133,15 +137,16 @@ def popup_root(root_name, base_children, base_name="popup_base", root_extra=()):
 
 
 def album_popup_mahoto():
-    """The chara page: the chara in its dust box where "mahoto" stands."""
+    """The chara page: the chara in its dust box where "mahoto" stands (the figure's feet,
+    x centred; it is put at z -1, so the frame lies below it)."""
     children = [
-        node("ImageView", "frame", image="album_popup_frame.png"),
+        node("ImageView", "frame", image="album_popup_frame.png", z=-2),
         node("Node", "title_bg", position=[0, 514], children=[
             node("Sprite", "badge", image="album_badge.png", position=[-300, 0]),
             text("label_lv", "1", [-300, 2], size=38, color=WHITE, w=90, bold=True),
             text("label_grade", "", [40, 0], size=40, color=WHITE, w=560, bold=True),
         ]),
-        node("Node", "mahoto", position=[0, 150], scale=0.9),
+        node("Node", "mahoto", position=[0, -36], scale=0.84),
         node("Button", "btn_action", normal="album_btn_action.png", pressed="album_btn_action.png",
              position=[290, 40]),
         text("description_02", "", [0, -132], size=28, w=660, h=120),

@@ -57,19 +57,25 @@ def popup_share():
 
 
 def common_share_alert():
-    w, h = 800, 900
-    panel = node("Panel", "alert_panel", size=[w, h], anchor=[0.5, 0.5], position=CENTRE, children=[
+    # The native text field is placed by the activity from the screen's top-left corner
+    # (20, 80, 200 x 150 dp of a screen 360 dp across: design x 53-587, 213-613 below the
+    # top), while the alert sits at the middle of the window: on a 9:16 screen the message
+    # box lies exactly under the field, the panel above the middle to hold it.
+    w, h = 900, 794
+    panel = node("Panel", "alert_panel", size=[w, h], anchor=[0.5, 0.5], position=[CENTRE[0], CENTRE[1] + 387],
+                 children=[
         node("ImageView", "frame", image="share_alert_frame.png", position=[w / 2, h / 2]),
         node("Text", "alert_title", text="Twitter", fontSize=40, bold=True, color=WHITE, hAlign="center",
-             vAlign="center", size=[640, 64], position=[w / 2, h - 86]),
-        node("ImageView", "alert_screenshot", image="share_capture_sample.png", size=[270, 480],
-             position=[205, 462]),
-        node("ImageView", "message_box", image="share_message_box.png", position=[556, 462]),
+             vAlign="center", size=[640, 64], position=[w / 2, h - 56]),
+        node("ImageView", "message_box", image="share_message_box.png", scale9=True,
+             capInsets=[24, 24, 352, 432], size=[540, 406], position=[290, 450]),
+        node("ImageView", "alert_screenshot", image="share_capture_sample.png", size=[225, 400],
+             position=[730, 450]),
         node("Text", "alert_text", text="メッセージを入力", fontSize=30, color=L.GREY_DARK, hAlign="center",
-             vAlign="center", size=[380, 60], position=[556, 462]),
-        dict(L.pill_button("alert_button_cancel", "キャンセル", "white", 0), position=[215, 150],
+             vAlign="center", size=[380, 60], position=[290, 450]),
+        dict(L.pill_button("alert_button_cancel", "キャンセル", "white", 0), position=[235, 120],
              scale=[0.92, 0.92]),
-        dict(L.pill_button("alert_button_send", "送信", "coral", 0), position=[585, 150],
+        dict(L.pill_button("alert_button_send", "送信", "coral", 0), position=[665, 120],
              scale=[0.92, 0.92]),
     ])
     root = node("Node", "common_share_alert", tag=ALERT_TAG, size=DESIGN, anchor=[0.5, 0.5], children=[

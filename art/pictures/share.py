@@ -56,7 +56,7 @@ def save_icon(color):
 def files():
     out = {}
     out[IMAGES + "share_frame.png"] = g.popup_frame(800, 1260)
-    out[IMAGES + "share_alert_frame.png"] = g.popup_frame(800, 900)
+    out[IMAGES + "share_alert_frame.png"] = g.popup_frame(960, 854)
     out[IMAGES + "share_capture_sample.png"] = capture_sample()
     out[IMAGES + "share_balloon.png"] = fever_balloon()
     out[IMAGES + "btn_share_twitter.png"] = g.round_button(bird_icon("#4AA3DF"), ring="#4AA3DF", size=150)

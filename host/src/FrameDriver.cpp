@@ -14,15 +14,23 @@
 namespace {
 // Requests that have outlasted the wait once: later frames do not wait for them again.
 size_t stalled = 0;
-std::function<bool()> busyProbe;
+// Other work in flight, and whether it outlasted the wait (until it is done).
+std::function<bool()> workInFlight;
+bool workStalled = false;
 
-bool hostBusy() {
-    return busyProbe && busyProbe();
+bool working() {
+    if (!workInFlight)
+        return false;
+    const bool busy = workInFlight();
+    if (!busy)
+        workStalled = false;
+    return busy && !workStalled;
 }
 } // namespace
 
-void FrameDriver::setBusyProbe(std::function<bool()> probe) {
-    busyProbe = std::move(probe);
+void FrameDriver::setWorkInFlight(std::function<bool()> check) {
+    workInFlight = std::move(check);
+    workStalled = false;
 }
 
 void FrameDriver::settleRequests() {
@@ -32,12 +40,11 @@ void FrameDriver::settleRequests() {
     const auto until = std::chrono::steady_clock::now() +
                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                            std::chrono::duration<double>(kMaxRequestWait));
-    bool waitedForHost = false;
     while (director->isAnimating() && !director->isPaused() &&
-           (http->getPendingCount() > stalled || hostBusy())) {
-        waitedForHost = waitedForHost || hostBusy();
+           (http->getPendingCount() > stalled || working())) {
         if (std::chrono::steady_clock::now() > until) {
             stalled = http->getPendingCount();
+            workStalled = working();
             engine::log("moravi: a request is still in flight after %.0f s; the frames go on "
                         "without its answer",
                         kMaxRequestWait);
@@ -47,12 +54,9 @@ void FrameDriver::settleRequests() {
         // send the next request, which is waited for in turn.
         director->getScheduler()->runQueuedFunctions();
         stalled = std::min(stalled, http->getPendingCount());
-        if (http->getPendingCount() > stalled || hostBusy())
+        if (http->getPendingCount() > stalled || working())
             std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    // The last answers of the host's work, posted as it finished.
-    if (waitedForHost)
-        director->getScheduler()->runQueuedFunctions();
 }
 
 void FrameDriver::step(long long n) {

@@ -50,6 +50,7 @@ MoraviApp::~MoraviApp() {
     // they call, and the server last.
     if (engine::Director::hasInstance())
         engine::Director::getInstance()->end();
+    FrameDriver::setWorkInFlight(nullptr);
     messages.reset();
     if (activity)
         activity->unregisterMethods();
@@ -127,15 +128,14 @@ int MoraviApp::run() {
     activityOptions.dataDir = dataDir->path();
     activityOptions.installedApps = options.installedApps;
     activityOptions.messageHook = [this](const std::string& text) { messages->show(text); };
-    if (script) {
-        // A scenario plays the simulated video at once, and its frames wait for it: the
-        // video's results come at the same frame on every machine. The first video loads
-        // once the game listens for its result.
+    // Headless frames wait for the activity's answers, so a video there takes no time.
+    if (!window)
         activityOptions.videoDelay = 0;
-        activityOptions.loadVideoOnStart = false;
-    }
+    // The first video loads once the game is up, as the ad SDK does after its set-up.
+    activityOptions.loadVideoOnStart = false;
     activity = std::make_unique<DesktopActivity>(activityOptions);
     activity->registerMethods();
+    FrameDriver::setWorkInFlight([this] { return activity && activity->isBusy(); });
 
     // Scenes that are not built yet: the room comes again in their place.
     SceneFactory::setStandIn(
@@ -145,8 +145,6 @@ int MoraviApp::run() {
     engine::FontLibrary::getInstance()->installMeasurers();
     engine::HtmlPage::install();
 
-    if (script)
-        FrameDriver::setBusyProbe([this] { return activity && activity->isVideoBusy(); });
     delegate = std::make_unique<AppDelegate>();
     if (options.hasSeed) {
         srand48(options.seed);
@@ -155,8 +153,7 @@ int MoraviApp::run() {
     }
     delegate->initGLContextAttrs();
     delegate->applicationDidFinishLaunching();
-    if (script)
-        activity->loadVideo();
+    activity->loadVideo();
     if (options.hasSeed) {
         auto generator = std::make_shared<std::mt19937>(static_cast<uint32_t>(options.seed));
         GameData::getInstance()->setDrawSource([generator](int lo, int hi) {
@@ -184,7 +181,6 @@ int MoraviApp::run() {
             std::cout << "moravi: " << options.script << " passed\n";
         }
         leave();
-        FrameDriver::setBusyProbe(nullptr);
     } else {
         status = window ? runWindow() : runHeadless();
     }

@@ -161,7 +161,7 @@ void ProgramOptions::printHelp(std::ostream& out) {
            "development server on 127.0.0.1 with the packed master data (build/master); the\n"
            "game then boots as on a phone: it asks the server for the time, downloads and\n"
            "imports the master data, and goes on to the prologue, the tutorial or the room\n"
-           "(scenes that are not built yet are shown by the room preview).\n"
+           "(scenes that are not built yet show the room in their place).\n"
            "\n"
            "options:\n"
            "  --headless          run without a window (300 frames unless --frames is given);\n"

@@ -15,6 +15,7 @@
 #include <engine/JniHelper.h>
 #include <engine/Label.h>
 #include <engine/Layout.h>
+#include <engine/NativeTextField.h>
 #include <engine/OffscreenRenderer.h>
 #include <engine/Sprite.h>
 #include <engine/Texture2D.h>
@@ -67,6 +68,8 @@ protected:
         // The game state outlives the test: leave no offer or request behind.
         game->canEvolutionFever = game->canNewTalkFever = game->canNewListenerFever = false;
         game->feverRequest = 0;
+        // The desktop's field lives for the process: the next test starts with it hidden.
+        engine::NativeTextField::getInstance()->reset();
         HeadlessFixture::TearDown();
     }
     void record(const char* method, const char* signature) {
@@ -289,6 +292,17 @@ TEST_F(PopupShareTest, AShareResultAfterThePopupIsGoneDoesNothing) {
     EXPECT_EQ(game->feverRequest, 0);
 }
 
+TEST_F(PopupShareTest, AnAlertLeftOpenWhenItsScreenGoesIsLetGo) {
+    open();
+    tapButton("btn_twitter");
+    ASSERT_NE(openAlert(), nullptr);
+    engine::RefPtr<engine::Scene> old(scene());
+    runScene(engine::Scene::create());
+    step(2);
+    // The alert was released with the frame's pool and took its node out of the old screen.
+    EXPECT_EQ(old->getChildByName("common_share_alert"), nullptr);
+}
+
 TEST_F(PopupShareTest, TwitterStartsWithTheThreeWordsAndFacebookEmpty) {
     open();
     tapButton("btn_twitter");
@@ -381,10 +395,61 @@ TEST_F(PopupShareTest, TheDesktopActivitySharesIntoTheDataFolderAndTheGrantFollo
     EXPECT_EQ(game->feverRequest, 1);
     EXPECT_FALSE(game->canNewListenerFever);
     std::vector<std::string> shared;
-    for (const auto& e : std::filesystem::directory_iterator(options.dataDir + "shared"))
+    std::string sharedText;
+    for (const auto& e : std::filesystem::directory_iterator(options.dataDir + "shared")) {
         shared.push_back(e.path().extension().string());
+        if (e.path().extension() == ".txt")
+            sharedText = testing_support::readFile(e.path().string());
+    }
     std::sort(shared.begin(), shared.end());
     EXPECT_EQ(shared, (std::vector<std::string>{".jpg", ".txt"}));
+    // What the player typed into the field is what was shared.
+    EXPECT_EQ(sharedText, "今日のハル");
+    activity.unregisterMethods();
+}
+
+TEST_F(PopupShareTest, TheDesktopsTextFieldLiesOnTheAlertsMessageBox) {
+    engine::JniHelper::unregisterAllStaticMethods();
+    DesktopActivity::Options options;
+    options.dataDir = tempDir().path() + "activity/";
+    options.loadVideoOnStart = false;
+    DesktopActivity activity(options);
+    activity.registerMethods();
+    // A 9:16 window, the program's own.
+    resizeWindow(540, 960);
+    engine::OffscreenRenderer out(540, 960);
+    open();
+    tapButton("btn_twitter");
+    advance(1.0);
+    engine::Node* alert = openAlert();
+    ASSERT_NE(alert, nullptr);
+    ASSERT_TRUE(activity.isTextFieldVisible());
+    engine::NativeTextField* field = engine::NativeTextField::getInstance();
+    field->insertText(" きょうも元気");
+
+    engine::Node* box = alert->findNode("//message_box");
+    ASSERT_NE(box, nullptr);
+    const engine::Size s = box->getContentSize();
+    const engine::Vec2 low = box->convertToWorldSpace(engine::Vec2(0, 0));
+    const engine::Vec2 high = box->convertToWorldSpace(engine::Vec2(s.width, s.height));
+    const engine::Rect f = field->getFrame();
+    EXPECT_GE(f.getMinX(), low.x);
+    EXPECT_LE(f.getMaxX(), high.x);
+    EXPECT_GE(f.getMinY(), low.y);
+    EXPECT_LE(f.getMaxY(), high.y);
+    // Neither the screenshot nor the buttons lie under it.
+    for (const char* name : {"alert_screenshot", "alert_button_send", "alert_button_cancel"}) {
+        engine::Node* n = alert->findNode(std::string("//") + name);
+        const engine::Vec2 a = n->convertToWorldSpace(engine::Vec2(0, 0));
+        const engine::Vec2 b = n->convertToWorldSpace(
+            engine::Vec2(n->getContentSize().width, n->getContentSize().height));
+        EXPECT_FALSE(f.intersectsRect(engine::Rect(a.x, a.y, b.x - a.x, b.y - a.y))) << name;
+    }
+
+    out.renderFrame(director());
+    if (const char* dir = std::getenv("MORAVI_RENDER_SHOTS")) {
+        EXPECT_TRUE(out.saveToFile(std::string(dir) + "/share_alert_field.png"));
+    }
     activity.unregisterMethods();
 }
 

@@ -124,4 +124,57 @@ TEST_F(PopupTutorialTest, APopupWithoutABoxToTapDoesNotHoldTheTutorialUp) {
     }
 }
 
+// The room's notices use the popup too: every kind of line break, pages of the layout's
+// three lines, taps only once it is in, the close at the last page.
+TEST_F(PopupTutorialTest, TextBreaksIntoLinesAtEveryKindOfLineBreak) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"ひとこと", {"ひとこと", "", ""}},
+        {"a\nb", {"a", "b", ""}},
+        {"a\\nb\\nc", {"a", "b", "c"}},
+        {"a\xC2\xA5nb", {"a", "b", ""}},
+        {"", {"", "", ""}},
+    };
+    for (const auto& c : cases) {
+        PopupTutorial* p = PopupTutorial::create();
+        ASSERT_NE(p, nullptr);
+        p->setText(c.text);
+        EXPECT_EQ(p->getShownLines(), c.lines) << c.text;
+        EXPECT_TRUE(p->getPendingLines().empty()) << c.text;
+    }
+}
+
+TEST_F(PopupTutorialTest, TapsTurnThePagesOnceInAndTheLastOneCloses) {
+    PopupTutorial* popup = open("1\n2\n3\n4\n5\n6\n7\n8");
+    EXPECT_EQ(popup->getShownLines()[0], "1");
+    EXPECT_EQ(popup->getPendingLines(), (std::vector<std::string>{"4", "5", "6", "7", "8"}));
+    EXPECT_TRUE(popup->getCsb()->isVisible());
+    // Taps while it scales in, and in the half second after, do nothing.
+    tapBox(popup);
+    advance(0.5);
+    EXPECT_EQ(shown, 1);
+    tapBox(popup);
+    EXPECT_EQ(popup->getShownLines()[0], "1");
+    advance(0.5);
+    ASSERT_NE(popup->getIconArrow(), nullptr);
+    audio->clear();
+    tapBox(popup);
+    EXPECT_EQ(popup->getShownLines(), (std::vector<std::string>{"4", "5", "6"}));
+    EXPECT_EQ(effects(), std::vector<std::string>{"se_tap.mp3"});
+    tapBox(popup);
+    EXPECT_EQ(popup->getShownLines(), (std::vector<std::string>{"7", "8", ""}));
+    EXPECT_EQ(closed, 0);
+    tapBox(popup);
+    advance(0.5);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(popup->getCsb()->isVisible());
+    // Closed: no more taps reach it.
+    tapBox(popup);
+    advance(0.5);
+    EXPECT_EQ(closed, 1);
+}
+
 } // namespace

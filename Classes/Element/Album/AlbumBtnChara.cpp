@@ -55,7 +55,9 @@ void AlbumBtnChara::setDto(const AlbumCharaDTO& value) {
             "%s%s/%s", kCharaFolder, value.folder_name.c_str(), value.plist_name.c_str());
         engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
         frames->removeSpriteFramesFromFile(sheet);
-        frames->addSpriteFramesWithFile(sheet);
+        if (!frames->addSpriteFramesWithFile(sheet))
+            engine::logError("AlbumBtnChara: chara %d: no sprite sheet %s", value.charaId,
+                             sheet.c_str());
         if (auto* sample = dynamic_cast<engine::Sprite*>(
                 panel ? panel->getChildByName("chara_sample") : nullptr))
             sample->setSpriteFrame(

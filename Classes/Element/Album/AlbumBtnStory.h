@@ -16,6 +16,9 @@ public:
 
     void setDto(const AlbumItemDTO& value) override;
     void setLockState(bool unlocked);
+    /// The entry's flag (the item has been collected), which the album asks before opening
+    /// a page; the widget's own flag stays reachable through engine::ui::Widget.
+    using AlbumElementBase::isEnabled;
 
     engine::Node* getCsb() const { return csb; }
 

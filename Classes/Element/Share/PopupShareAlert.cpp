@@ -54,6 +54,7 @@ PopupShareAlert::~PopupShareAlert() {
     if (!csb)
         return;
     csb->stopAllActions();
+    csb->setOnExitCallback(nullptr);
     engine::Node* panel = csb->getChildByName("alert_panel");
     for (const char* name : {"alert_button_send", "alert_button_cancel"})
         if (auto* button = widgetIn(panel, name))
@@ -83,6 +84,14 @@ void PopupShareAlert::show(engine::Node*) {
     if (!selfHeld) {
         retain(); // the node's handlers refer to the alert until it has closed
         selfHeld = true;
+        // A screen that goes while the alert is open takes its node away: nothing can
+        // close the alert any more, so it lets itself go with the frame's pool.
+        csb->setOnExitCallback([this] {
+            if (!selfHeld)
+                return;
+            selfHeld = false;
+            autorelease();
+        });
     }
     hiding = false;
     engine::Node* panel = csb->getChildByName("alert_panel");

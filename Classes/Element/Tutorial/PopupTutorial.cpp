@@ -72,6 +72,13 @@ std::vector<std::string> PopupTutorial::splitLines(const std::string& text) {
     return out;
 }
 
+std::vector<std::string> PopupTutorial::getShownLines() const {
+    std::vector<std::string> out;
+    for (engine::Label* label : labels)
+        out.push_back(label->getString());
+    return out;
+}
+
 void PopupTutorial::setText(const std::string& text) {
     pendingLines = splitLines(text);
     setNextWord();

@@ -53,6 +53,8 @@ public:
     engine::Node* getCsb() const { return csb; }
     const std::vector<engine::Label*>& getLabels() const { return labels; }
     const std::vector<std::string>& getPendingLines() const { return pendingLines; }
+    /// The text of the labels now, in order.
+    std::vector<std::string> getShownLines() const;
     /// True from the moment the box takes taps until the last page is tapped.
     bool isTouchable() const { return touchable; }
 
