@@ -122,11 +122,11 @@ void TalkScene::onEnter() {
             0);
     }
     if (gameData->isTutorialFinish())
-        NativeExt::CommonNativeBridge::sendEvent(
-            "talk",
-            engine::stringFormat("stageId:%d / charaId:%d", gameData->player.stageId,
-                                 gameData->player.charaId),
-            "", 1);
+        NativeExt::CommonNativeBridge::sendEvent("talk",
+                                                 engine::stringFormat("stageId:%d / charaId:%d",
+                                                                      gameData->player.stageId,
+                                                                      gameData->player.charaId),
+                                                 "", 1);
 }
 
 void TalkScene::onEnterTransitionDidFinish() {
@@ -155,10 +155,11 @@ void TalkScene::showStandBy() {
 // --- the talk ------------------------------------------------------------------------------
 
 void TalkScene::pressedStartBtn() {
-    const bool ready = setNextTalkData();
+    // Once no talk could be drawn, none is drawn again in this visit: a draw now would use a
+    // talk that is then not played.
     const bool noneLeft =
         std::find(playedRouteIds.begin(), playedRouteIds.end(), "0") != playedRouteIds.end();
-    if (noneLeft || !ready) {
+    if (noneLeft || !setNextTalkData()) {
         // Nothing to play: the panel takes the next press again, so that the player can
         // still go back to the room.
         if (talkBase && talkBase->getTalkStandBy())
@@ -182,12 +183,13 @@ bool TalkScene::setNextTalkData() {
     const std::string route =
         TalkData::getInstance()->getRouteId(player.charaId, player.stageId, playedRouteIds);
     playedRouteIds.push_back(route);
-    if (route == "0")
-        return false;
     std::vector<TalkDetailDTO> rows;
-    TalkData::getInstance()->getTalkDetail(route, rows);
+    if (route != "0")
+        TalkData::getInstance()->getTalkDetail(route, rows);
     engine::log("TalkScene::startTalk - stageId[%d] charaId[%d] routeId[%s]", player.stageId,
                 player.charaId, route.c_str());
+    if (route == "0")
+        return false; // no talk can be played now
     if (rows.empty()) {
         engine::logAssertion(__FILE__, "setNextTalkData", __LINE__);
         engine::logError("TalkScene: talk[%s] route[%s] line[%s]: the talk has no lines; it is "
@@ -374,7 +376,7 @@ void TalkScene::showPopupTv() {
     popupTv->setName(kPopupTvName);
     talkBase->addChild(popupTv, 3);
     popupTv->show([this](int choice) {
-        wantsVideo = choice == PopupTv::kWatch;
+        wantsVideo = choice == 1; // 1 watch, 0 not
         popupTv->hide([this] {
             talkBase->removeChildByName(kPopupTvName);
             popupTv = nullptr;

@@ -114,6 +114,8 @@ protected:
                     return name;
         return "";
     }
+    /// The picture the background shows.
+    std::string background() const { return talk->getCurrTalkBG(); }
     int stillChanges() const { return talk->getSentCount(TalkBase::kSeqStillChange); }
 
     TalkBase* talk = nullptr;

@@ -3,9 +3,14 @@
 // end event, and scripts that are broken in the ways master data can be.
 #include "TalkBaseFixture.h"
 
+#include "DataModel/DAO/Player/PlayerDAO.h"
+#include "Element/Room/RoomBarHelp.h"
 #include "Element/Room/RoomDustBox.h"
 #include "Element/Talk/Choices.h"
+#include "Element/Talk/StoryEffect.h"
 #include "Element/Talk/TalkFrame.h"
+#include "MasterFixture.h"
+#include "TalkFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +219,19 @@ TEST_F(TalkBaseTest, SkipWithoutAnswersEndsTheScript) {
     EXPECT_FALSE(talk->getIsSkipping());
 }
 
+TEST_F(TalkBaseTest, SkipAfterTheEndSendsNothingMore) {
+    build();
+    play({scriptLine("1", "l1"), scriptLine("1.1", "l2")});
+    tapWindow();
+    tapWindow();
+    ASSERT_EQ(ends, 1);
+    tapSkip();
+    talk->skipTalk();
+    settle();
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(talk->getSentCount(TalkBase::kSeqEnd), 1);
+}
+
 TEST_F(TalkBaseTest, SecondSkipWhileSkippingIsIgnored) {
     build();
     play({scriptLine("1", "l1"), scriptLine("1.1", "l2")});
@@ -269,6 +287,24 @@ TEST_F(TalkBaseTest, ResetBringsBackTheStandByLookBehindTheCurtain) {
     EXPECT_EQ(talk->getPrevBGImg(), TalkBase::kStandByBg);
     EXPECT_TRUE(talk->getRoomDustBox()->isVisible());
     EXPECT_FALSE(talk->getTalkFrame()->isVisible());
+}
+
+TEST_F(TalkBaseTest, NextTalkAfterAResetShowsItsBackgroundAgain) {
+    build();
+    play({scriptLine("1", "one", 2, "0")});
+    EXPECT_EQ(background(), kCharaBg);
+    tapWindow();
+    talk->talkSceneReset(nullptr);
+    settle();
+    EXPECT_EQ(background(), TalkBase::kStandByBg);
+    // The next talk also opens on the chara's background: it is shown again.
+    play({scriptLine("1", "again", 2, "0")});
+    EXPECT_EQ(words(), "again");
+    EXPECT_EQ(background(), kCharaBg);
+    const std::string shown = talk->getTalkBgSprite()->getTexture()->getPath();
+    const std::string wanted = std::string(TalkBase::kTalkBgDir) + kCharaBg;
+    ASSERT_GE(shown.size(), wanted.size());
+    EXPECT_EQ(shown.substr(shown.size() - wanted.size()), wanted);
 }
 
 // --- broken scripts --------------------------------------------------------------------------
@@ -347,6 +383,91 @@ TEST_F(TalkBaseTest, EventsReachOnlyATalkOnTheStage) {
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(offStageEnds, 0);
     offStage->release();
+}
+
+} // namespace
+
+namespace {
+
+// --- the story's transformation -------------------------------------------------------------
+
+class StoryEffectInTalkTest : public talk_test::TalkBaseFixture {
+protected:
+    void SetUp() override {
+        TalkBaseFixture::SetUp();
+        const PlayerEntity& p = game->getPlayerInfo();
+        master_fixture::importDocument(
+            kMasterType::story,
+            master_fixture::document({master_fixture::table(
+                "story", talk_fixture::storyColumns(),
+                {talk_fixture::story(2, "N", p.charaId + 1, p.stageId,
+                                     {{"title", talk_fixture::text("弾き語りのハル")}})})}),
+            PlayerDAO::getInstance()->getDBPath());
+    }
+    int stops() const {
+        return static_cast<int>(audio->calls(talk_test::Call::kStopEffect).size());
+    }
+};
+
+TEST_F(StoryEffectInTalkTest, PhaseOneStartsTheTransformationAndPhaseTwoEndsIt) {
+    build(TalkBase::kStory);
+    const std::string room = "bg_room_01.jpg";
+    play({scriptLine("1", "いつもの夜。", 1, room, "0", "0", "0", 0),
+          scriptLine("1.1", "ハルが光りはじめた。", 2, room, "0", "0", "0", 1),
+          scriptLine("1.1.1", "まぶしい！", 2, room, "0", "0", "0", 1),
+          scriptLine("1.1.1.1", "新しいすがたに！", 2, "bg_room_02.jpg", "0", "0", "0", 2)});
+    StoryEffect* effect = talk->getStoryEffect();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_FALSE(effect->isVisible());
+    EXPECT_EQ(words(), "いつもの夜。");
+
+    // Phase 1: the window makes way for the light; the line comes when it has shone.
+    tap(engine::Vec2(300, 260));
+    EXPECT_TRUE(effect->isVisible());
+    EXPECT_FALSE(talk->getTalkWindow()->isVisible());
+    advance(0.6);
+    EXPECT_EQ(played(TalkBase::kSeEvolution), 1);
+    advance(3);
+    EXPECT_TRUE(talk->getTalkWindow()->isVisible());
+    EXPECT_EQ(words(), "ハルが光りはじめた。");
+    EXPECT_FALSE(talk->getRoomDustBox()->isVisible());
+    EXPECT_EQ(played(TalkBase::kSeEvolutionLoop), 1);
+    EXPECT_NE(talk->getSeEvolutionLoop(), 0u);
+
+    // The same phase again: a plain line.
+    tapWindow();
+    EXPECT_EQ(words(), "まぶしい！");
+    EXPECT_EQ(played(TalkBase::kSeEvolution), 1);
+
+    // Phase 2: the new chara; the loop ends and the bar shows the next story's chara.
+    const int stopsBefore = stops();
+    tap(engine::Vec2(300, 260));
+    advance(0.6);
+    EXPECT_EQ(stops(), stopsBefore + 1);
+    EXPECT_EQ(played(TalkBase::kSeEvolutionLoopEnd), 1);
+    EXPECT_EQ(played(TalkBase::kSeEvolutionB), 0);
+    advance(2.2);
+    EXPECT_EQ(played(TalkBase::kSeEvolutionB), 1);
+    advance(2);
+    EXPECT_EQ(words(), "新しいすがたに！");
+    EXPECT_EQ(background(), "bg_room_02.jpg");
+    EXPECT_EQ(talk->getRoomBarHelp()->getGradeName()->getString(), "弾き語りのハル");
+    EXPECT_EQ(talk->getRoomBarHelp()->getLevel()->getString(),
+              std::to_string(game->getPlayerInfo().charaId + 1));
+    EXPECT_EQ(stillChanges(), 0);
+    tapWindow();
+    EXPECT_EQ(ends, 1);
+}
+
+TEST_F(StoryEffectInTalkTest, PhaseThatRunsNoTransformationStillShowsItsLine) {
+    build(TalkBase::kStory);
+    play({scriptLine("1", "いつもの夜。", 1, "bg_room_01.jpg", "0", "0", "0", 0),
+          scriptLine("1.1", "……", 2, "bg_room_01.jpg", "0", "0", "0", 3)});
+    tapWindow();
+    EXPECT_EQ(words(), "……");
+    EXPECT_TRUE(logs().contains("phase 3 runs no transformation"));
+    tapWindow();
+    EXPECT_EQ(ends, 1);
 }
 
 } // namespace

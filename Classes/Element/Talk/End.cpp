@@ -13,6 +13,8 @@ void End::operation(TalkBase& talk) {
         window->setTouchEnable(false);
         window->setTapCallback(nullptr);
         window->setWords("");
+        // The script is over: nothing is left to skip to.
+        window->setSkipButtonEnable(false);
     }
     talk.dispatchEvent(TalkBase::kSeqEnd);
 }

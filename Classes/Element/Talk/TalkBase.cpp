@@ -178,8 +178,12 @@ void TalkBase::resetUI() {
         talkFrame->setIsRare(false);
     }
     prevBGImg = kStandByBg;
-    if (talkBgSprite)
+    // What the sprite shows is what updateTalkView compares with: the next talk's first
+    // line brings its own background back even when the last talk ended on the same one.
+    if (talkBgSprite) {
         talkBgSprite->setTexture(bgBaseDir + kStandByBg);
+        currTalkBG = kStandByBg;
+    }
     if (roomDustBox)
         roomDustBox->setVisible(true);
     if (popupResult)
@@ -327,8 +331,8 @@ void TalkBase::skipTalk() {
         engine::log("skip canceld!!!!!!!!");
         return;
     }
-    // The answers are up: there is nothing to skip to but them.
-    if (dynamic_cast<Choices*>(talkComponent))
+    // The answers are up, or the script has ended: there is nothing to skip to.
+    if (dynamic_cast<Choices*>(talkComponent) || dynamic_cast<End*>(talkComponent))
         return;
     isSkipping = true;
     if (talkWindow)
