@@ -1,5 +1,6 @@
 #include "Scene/SceneFactory.h"
 
+#include "Scene/AlbumScene.h"
 #include "Scene/MainScene.h"
 #include "Scene/PrologueScene.h"
 #include "Scene/SettingScene.h"
@@ -55,6 +56,8 @@ SceneFactory::Maker SceneFactory::builtInMaker(SceneVane::kSceneType type) {
         return [] { return TalkScene::create(); };
     case SceneVane::kStory:
         return [] { return StoryScene::createScene(); };
+    case SceneVane::kAlbum:
+        return [] { return AlbumScene::create(); };
     case SceneVane::kSetting:
         return [] { return SettingScene::createScene(); };
     default:

@@ -1,5 +1,6 @@
 #include "Scene/SettingScene.h"
 
+#include "Brisvane/HouseWall.h"
 #include "Data/GameData.h"
 #include "Data/WordData.h"
 #include "Element/Common/BaseNode.h"
@@ -238,11 +239,16 @@ void SettingScene::pushBtn(engine::Ref* sender, ButtonVane::TouchType type) {
         return;
     case kBrisvane:
         if (gameData->setting.enable_wall) {
+            if (auto* wall = dynamic_cast<Brisvane::HouseWall*>(getChildByName(kWallName))) {
+                wall->show();
+                return;
+            }
             if (engine::Node* wall = getChildByName(kWallName)) {
                 wall->setVisible(true);
                 return;
             }
         }
+        // No wall to show (it could not be built): the promotion page in the browser.
         openWord(kWordPromotion);
         return;
     case kBgmOn:
@@ -306,11 +312,15 @@ void SettingScene::showEventBanner() {
 
 void SettingScene::onEnter() {
     SceneVane::onEnter();
-    if (gameData->setting.enable_wall && _wallMaker && !getChildByName(kWallName)) {
-        if (engine::Node* wall = _wallMaker(0)) {
-            wall->setName(kWallName);
-            addChild(wall);
-        }
+    if (!gameData->setting.enable_wall || getChildByName(kWallName))
+        return;
+    if (!_wallMaker) {
+        Brisvane::HouseWall::create(this, Brisvane::HouseWall::kGirl);
+        return;
+    }
+    if (engine::Node* wall = _wallMaker(Brisvane::HouseWall::kGirl)) {
+        wall->setName(kWallName);
+        addChild(wall);
     }
 }
 

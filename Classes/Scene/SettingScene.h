@@ -37,7 +37,7 @@ public:
         kPolicy = 11,
         kLicense = 12,
     };
-    /// Builds the cross-promotion wall of a category, or null.
+    /// Builds a cross-promotion wall of a category, or null.
     using WallMaker = std::function<engine::Node*(int category)>;
 
     static constexpr const char* kCsb = "csb/zuno_UI/res/setting_scene.csb";
@@ -76,8 +76,8 @@ public:
     /// Retains the banner's frame and releases the one before.
     void setBannerFrame(engine::SpriteFrame* frame);
 
-    /// Where the cross-promotion wall comes from (none by default: the promotion button
-    /// then opens the promotion page in the browser).
+    /// Where the cross-promotion wall comes from instead of the house wall (tests); a maker
+    /// that gives none leaves the promotion button to open the promotion page.
     static void setWallMaker(WallMaker maker);
 
 private:

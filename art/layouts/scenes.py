@@ -1,6 +1,6 @@
-"""Layouts of the settings screen and its footer band, the prologue and the tutorial
-popup. docs/assets.md lists each layout's children and animations. Timelines run at 60
-frames a second; positions are in points, y up."""
+"""Layouts of the settings screen, the prologue and the tutorial popup (the settings
+screen's footer is the album's footer.csb). docs/assets.md lists each layout's children
+and animations. Timelines run at 60 frames a second; positions are in points, y up."""
 
 import gen_layouts as L
 
@@ -77,13 +77,6 @@ def setting_scene():
         # the event banner: its picture (320 x 100) is replaced by the game
         node("Button", "btn_banner", normal="setting_banner_default.png", pressed="setting_banner_default.png",
              position=[480, 296], scale=[2.6, 2.6]),
-    ])
-    return layout(root)
-
-
-def footer():
-    root = node("Node", "footer", size=[960, 140], children=[
-        node("Sprite", "bg", image="footer_band.png", position=[480, 70]),
     ])
     return layout(root)
 
@@ -175,7 +168,6 @@ def popup_tutorial():
 
 LAYOUTS = {
     "setting_scene.csb": setting_scene,
-    "footer.csb": footer,
     "prologue.csb": prologue,
     "popup_tutorial.csb": popup_tutorial,
 }

@@ -1,6 +1,5 @@
-"""Pictures of the settings screen, the shared footer band, the prologue and the tutorial
-popup. Everything lands in csb/zuno_UI/res/images/; art/layouts/scenes.py places them.
-The prologue also uses the talk backgrounds of the night street and the night room, which
+"""Pictures of the settings screen, the prologue and the tutorial popup. Everything lands
+in csb/zuno_UI/res/images/; art/layouts/scenes.py places them. The prologue also uses the talk backgrounds of the night street and the night room, which
 are drawn elsewhere."""
 
 import gen_svg as g
@@ -94,22 +93,6 @@ def setting_banner_default():
     return g.doc(w, h, body)
 
 
-def footer_band():
-    """The band along the bottom of the settings and album screens: peach waves."""
-    w, h = 960, 140
-    body = g.rrect(0, 40, w, h - 40, 0, P["peach"])
-    n = 12
-    step = w / float(n)
-    for i in range(n + 1):
-        body += g.circle(i * step, 44, step / 2.0 + 1, P["peach"])
-    body += g.rrect(0, 86, w, h - 86, 0, g.mix(P["peach"], P["coral"], 0.3))
-    for i in range(n + 1):
-        body += g.circle(i * step + step / 2.0, 90, step / 2.0 + 1, g.mix(P["peach"], P["coral"], 0.3))
-    for x, y, s in ((120, 64, 9), (400, 70, 7), (640, 62, 9), (880, 70, 7)):
-        body += '<path d="%s" fill="#FFFFFF" opacity="0.6"/>' % g.heart_path(x, y, s)
-    return g.doc(w, h, body)
-
-
 # --- prologue ----------------------------------------------------------------------------
 
 def prologue_rain():
@@ -182,7 +165,6 @@ def files():
         BASE + "setting_switch_pressed.png": setting_switch("pressed"),
         BASE + "setting_switch_sel.png": setting_switch("sel"),
         BASE + "setting_banner_default.png": setting_banner_default(),
-        BASE + "footer_band.png": footer_band(),
         BASE + "prologue_rain.png": prologue_rain(),
         BASE + "prologue_chime.png": prologue_chime(),
         BASE + "prologue_caption.png": prologue_caption(),

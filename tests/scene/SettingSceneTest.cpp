@@ -2,6 +2,7 @@
 // flipped after a restart, the music and effects following them, the pages and the
 // promotion entry, the event banner, and the way back.
 #include "Scene/SettingScene.h"
+#include "Brisvane/HouseWall.h"
 #include "DataModel/DAO/Player/PlayerSettingDAO.h"
 #include "Manager/SoundManager.h"
 
@@ -163,7 +164,9 @@ TEST_F(SettingSceneTest, PolicyLicenceAndPromotionOpenTheirPages) {
     importWords({{23, "http://127.0.0.1/license"},
                  {24, "http://127.0.0.1/policy"},
                  {26, "http://127.0.0.1/wall/"}});
-    game->setting.enable_wall = true; // but no wall is built in this program
+    game->setting.enable_wall = true;
+    // The wall could not be built: the promotion button opens its page instead.
+    SettingScene::setWallMaker([](int) -> engine::Node* { return nullptr; });
     SettingScene* scene = open(true, true, true, true);
     ASSERT_TRUE(scene->getBtn(SettingScene::kBrisvane)->isVisible());
     pressAndWait(scene->getBtn(SettingScene::kPolicy));
@@ -204,6 +207,16 @@ struct BackCase {
     int tutorialPhase;
     SceneVane::kSceneType expected;
 };
+
+TEST_F(SettingSceneTest, TheHouseWallIsTheSettingsCrossPromotion) {
+    game->setting.enable_wall = true;
+    SettingScene* scene = open(true, true, true, true);
+    auto* wall = dynamic_cast<Brisvane::HouseWall*>(scene->getChildByName(SettingScene::kWallName));
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->getCategory(), Brisvane::HouseWall::kGirl);
+    EXPECT_FALSE(wall->isVisible());
+    EXPECT_FALSE(wall->isPageRequested());
+}
 
 TEST_F(SettingSceneTest, BackLeadsToTheTutorialRoomOnlyWhileTheTutorialRuns) {
     const BackCase cases[] = {
