@@ -190,6 +190,17 @@ TEST_F(TalkBaseTest, StoryBackgroundsChangeWithoutACurtain) {
     EXPECT_EQ(talk->getBgBaseDir(), TalkBase::kRoomBgDir);
 }
 
+TEST_F(TalkBaseTest, StoryResetKeepsItsRoomBackgroundWithoutAnErrorLine) {
+    build(TalkBase::kStory);
+    play({scriptLine("1", "one", 2, "bg_room_02.jpg")});
+    talk->talkSceneReset(nullptr);
+    settle();
+    // The room folder has no stand-by picture: the story's own background stays.
+    EXPECT_EQ(background(), "bg_room_02.jpg");
+    EXPECT_FALSE(logs().contains("not found"));
+    EXPECT_EQ(talk->getPrevBGImg(), TalkBase::kStandByBg);
+}
+
 // --- skip ------------------------------------------------------------------------------------
 
 TEST_F(TalkBaseTest, SkipFromTheFirstLineStopsAtTheAnswersFiveLinesOn) {

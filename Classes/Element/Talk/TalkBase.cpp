@@ -180,7 +180,9 @@ void TalkBase::resetUI() {
     prevBGImg = kStandByBg;
     // What the sprite shows is what updateTalkView compares with: the next talk's first
     // line brings its own background back even when the last talk ended on the same one.
-    if (talkBgSprite) {
+    // The stand-by picture is one of the talk backgrounds: a story, whose backgrounds are
+    // the room's, has none of that name and keeps what it shows.
+    if (talkBgSprite && engine::FileUtils::getInstance()->isFileExist(bgBaseDir + kStandByBg)) {
         talkBgSprite->setTexture(bgBaseDir + kStandByBg);
         currTalkBG = kStandByBg;
     }
