@@ -2,7 +2,8 @@
 """Crash safety of the whole game: `make crash-soak` (not part of make test; a few kills
 run as the test crash_soak.small).
 
-Plays a scripted session (the boot, swipes, talks as far as the scenes go) and kills it
+Plays a scripted session (the boot, swipes, talks, the story and release a full gauge
+leads to, as far as the scenes go) and kills it
 with SIGKILL at a random moment, KILLS times. The session dumps the state once a game
 second. After each kill the next start must
   - find the database intact (integrity_check, before anything else runs),
@@ -47,6 +48,9 @@ def session(progress):
     lines = [dump(), "while-scene boot", "  wait 0.5", "end", dump(), "repeat 100000"]
     for _ in range(RING):
         lines += ["  swipe-item?", "  wait 0.8", "  " + dump()]
+    # A full gauge leads to the story and its release card.
+    lines += ["  while-scene story", "    tap-node? btn_answer_01", "    tap-node? btn_01",
+              "    tap 480 300", "    wait 1.2", "    " + dump(), "  end"]
     lines += ["  tap-node? btn_close", "  tap-node? btn_talk", "  wait 1", "  " + dump(),
               "  while-scene talk", "    tap-node? btn_start", "    wait 2", "    " + dump(),
               "    repeat 12", "      tap 300 150", "      wait 0.8",

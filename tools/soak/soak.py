@@ -2,7 +2,8 @@
 """A long day of play, headless: `make soak` (not part of make test).
 
 Plays HOURS hours of game time (the clock runs frame by frame, as fast as the machine
-goes) with a swipe every 3 seconds, a talk every 10 minutes, the album and the settings
+goes) with a swipe every 3 seconds (and the story a full gauge leads to), a talk every
+10 minutes, the album and the settings
 opened every hour and the app sent to the background and back every 30 minutes. Then
 checks that
   - resident memory stays flat: no sample after the first hour is more than 5 % above the
@@ -54,6 +55,17 @@ TALK = """\
   end
 """
 
+# A full gauge leads to the story: its lines are tapped, its answers and release card
+# taken, until it hands back to the room.
+STORY = """\
+   while-scene story
+     tap-node? btn_answer_01
+     tap-node? btn_01
+     tap 480 300
+     wait 1.2
+   end
+"""
+
 # A popup left open (a new listener, a notice) is closed by a tap where nothing else is.
 CLOSE_POPUPS = """\
   tap-node? btn_close
@@ -81,6 +93,7 @@ def session(hours, stats, dumps):
         lines.append("  repeat 200")
         lines.append("   swipe-item?")
         lines.append("   wait 2.77")
+        lines.append(STORY.rstrip("\n"))
         lines.append("  end")
         lines.append(CLOSE_POPUPS.rstrip("\n"))
         lines.append(TALK.rstrip("\n"))
