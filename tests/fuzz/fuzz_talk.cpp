@@ -7,6 +7,8 @@
 #include "FuzzSupport.h"
 #include "TalkBaseFixture.h"
 
+#include "DataModel/DAO/sqliteDAO.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -73,6 +75,7 @@ public:
 };
 
 Player* player = nullptr;
+sqliteDAO* tableObjects[sqliteDAO::kTableCount];
 
 int number(const std::string& text) {
     char* end = nullptr;
@@ -86,6 +89,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_support::quietLog();
     player = new Player();
     player->start();
+    // The table objects live until the process ends, but their registry's map dies with
+    // the other statics at exit, before the leak check: held here they stay reachable.
+    for (int k = 0; k < sqliteDAO::kTableCount; ++k)
+        tableObjects[k] = sqliteDAO::getInstance(static_cast<sqliteDAO::kTable>(k));
     return 0;
 }
 
