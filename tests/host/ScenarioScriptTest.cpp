@@ -8,6 +8,33 @@ namespace {
 
 using K = ScenarioCommand::kKind;
 
+TEST(ScenarioScriptTest, ReadsTheCommandsOfAFailingServerAClockSetBackAndTheChecks) {
+    const std::string text = "clock -86400\n"
+                             "server stall word 6\n"
+                             "server die talk\n"
+                             "read-timeout 2\n"
+                             "check-database\n"
+                             "frame-stats \"out/frames.json\"\n";
+    ScenarioScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse(text, "s.txt", error)) << error;
+    const auto& c = script.commands();
+    ASSERT_EQ(c.size(), 6u);
+    EXPECT_EQ(c[0].kind, K::kClock);
+    EXPECT_DOUBLE_EQ(c[0].seconds, -86400);
+    EXPECT_EQ(c[1].kind, K::kServerStall);
+    EXPECT_EQ(c[1].name, "word");
+    EXPECT_DOUBLE_EQ(c[1].seconds, 6);
+    EXPECT_EQ(c[2].kind, K::kServerDie);
+    EXPECT_EQ(c[2].name, "talk");
+    EXPECT_EQ(c[3].kind, K::kReadTimeout);
+    EXPECT_DOUBLE_EQ(c[3].seconds, 2);
+    EXPECT_EQ(c[4].kind, K::kCheckDatabase);
+    EXPECT_EQ(c[5].kind, K::kFrameStats);
+    EXPECT_EQ(c[5].name, "out/frames.json");
+    EXPECT_TRUE(script.usesServer());
+}
+
 TEST(ScenarioScriptTest, ReadsCommandsBlocksCommentsAndQuotedValues) {
     const std::string text = "# a scenario\n"
                              "\n"
@@ -140,6 +167,17 @@ TEST(ScenarioScriptTest, AMalformedLineIsRefusedWithItsLineNumber) {
         {"move-scene boot\n", "s.txt:1:"},
         {"move-scene lobby\n", "s.txt:1:"},
         {"type \"a\" \"b\"\n", "s.txt:1:"},
+        {"clock -\n", "s.txt:1:"},
+        {"clock -ten\n", "s.txt:1:"},
+        {"server stall talk\n", "s.txt:1:"},
+        {"server stall talk 101\n", "s.txt:1:"},
+        {"server stall nothing 3\n", "s.txt:1:"},
+        {"server die\n", "s.txt:1:"},
+        {"server die talk now\n", "s.txt:1:"},
+        {"read-timeout 0\n", "s.txt:1:"},
+        {"read-timeout 1.5\n", "s.txt:1:"},
+        {"check-database now\n", "s.txt:1:"},
+        {"frame-stats\n", "s.txt:1:"},
     };
     for (const auto& c : cases) {
         ScenarioScript script;
