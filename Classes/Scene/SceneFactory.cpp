@@ -1,5 +1,8 @@
 #include "Scene/SceneFactory.h"
 
+#include "Scene/AlbumScene.h"
+#include "Scene/MainScene.h"
+
 #include <engine/Log.h>
 
 #include <map>
@@ -36,6 +39,10 @@ SceneFactory::Maker SceneFactory::builtInMaker(SceneVane::kSceneType type) {
     // The game's scenes, one line each as they are built, for example
     //     case SceneVane::kMain: return [] { return MainScene::create(); };
     switch (type) {
+    case SceneVane::kMain:
+        return [] { return MainScene::createScene(); };
+    case SceneVane::kAlbum:
+        return [] { return AlbumScene::create(); };
     default:
         return nullptr;
     }

@@ -6,14 +6,15 @@
 #include "DesktopActivity.h"
 #include "FrameDriver.h"
 #include "MessageBoxDialog.h"
-#include "RoomPreviewScene.h"
 #include "ScenarioRunner.h"
 #include "ScenarioScript.h"
 #include "ScenePreview.h"
 #include "SceneQuery.h"
 
 #include "Data/GameData.h"
+#include "Data/MainSceneItemData.h"
 #include "Scene/LogoScene.h"
+#include "Scene/MainScene.h"
 #include "Scene/SceneFactory.h"
 #include "Utils/BVServerTimeUtil.h"
 
@@ -127,9 +128,9 @@ int MoraviApp::run() {
     activity->registerMethods();
     FrameDriver::setWorkInFlight([this] { return activity && activity->isBusy(); });
 
-    // Scenes that are not built yet are shown by the room preview.
+    // Scenes that are not built yet: the room comes again in their place.
     SceneFactory::setStandIn(
-        [](SceneVane::kSceneType) -> SceneVane* { return RoomPreviewScene::create(); });
+        [](SceneVane::kSceneType) -> SceneVane* { return MainScene::createScene(); });
     // Labels measure their text with the real font from the first one built; web views
     // lay out and draw their pages.
     engine::FontLibrary::getInstance()->installMeasurers();
@@ -192,13 +193,25 @@ void MoraviApp::openPopupInRoom() {
     if (options.popup.empty())
         return;
     engine::Director::getInstance()->getScheduler()->scheduleUpdate(this, 0, false, [this](float) {
-        auto* room = dynamic_cast<RoomPreviewScene*>(SceneQuery::currentScene());
-        if (!room || options.popup.empty())
+        auto* room = dynamic_cast<MainScene*>(SceneQuery::currentScene());
+        if (!room || !room->getIsEntered() || options.popup.empty())
             return;
-        if (options.popup == "review")
-            room->pressedSetting();
-        else
-            room->pressedTv();
+        if (options.popup == "review") {
+            room->initPopupReview();
+            room->showPopupReview();
+        } else if (options.popup == "listener") {
+            ItemEntity row;
+            for (const auto& entry : MainSceneItemData::getInstance()->getMainSceneItemList()) {
+                GameData::getInstance()->getItemEntityById(entry.itemId, row);
+                if (row.itemId > 0)
+                    break;
+            }
+            if (row.itemId <= 0)
+                GameData::getInstance()->getItemEntityById(1, row);
+            room->showPopupListener(row);
+        } else {
+            room->pressedTvBtn();
+        }
         options.popup.clear();
         engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
     });

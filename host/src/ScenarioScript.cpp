@@ -387,14 +387,15 @@ bool ScenarioScript::parse(const std::string& text, const std::string& name, std
         } else if (w == "set") {
             c.kind = ScenarioCommand::kKind::kSet;
             const bool user = n >= 1 && t[1].rfind("userDefault.", 0) == 0;
-            const bool table = n >= 1 && (t[1].rfind("player.", 0) == 0 ||
-                                          t[1].rfind("playerSetting.", 0) == 0 || user);
+            const bool table =
+                n >= 1 && (t[1].rfind("player.", 0) == 0 || t[1].rfind("playerSetting.", 0) == 0 ||
+                           t[1].rfind("game.", 0) == 0 || user);
             if (!args(2, 2) || !table || !isPath(t[1]) || t[1].find('[') != std::string::npos ||
                 (!user && std::count(t[1].begin(), t[1].end(), '.') != 1) ||
                 !parseLiteral(t[2], true, c.value) || c.value.type == ScenarioLiteral::kType::kNull)
                 return usage("set player.COLUMN VALUE | set playerSetting.COLUMN VALUE | set "
-                             "userDefault.KEY VALUE (VALUE: a number, \"text\", true, false, now, "
-                             "now+SECONDS, now-SECONDS)");
+                             "userDefault.KEY VALUE | set game.FLAG VALUE (VALUE: a number, "
+                             "\"text\", true, false, now, now+SECONDS, now-SECONDS)");
             c.name = t[1];
         } else if (w == "quit") {
             c.kind = ScenarioCommand::kKind::kQuit;
@@ -474,8 +475,10 @@ void ScenarioScript::printHelp(std::ostream& out) {
            "the state\n"
            "  set PATH VALUE          sets a column of the player or playerSetting row and\n"
            "                          saves it (set player.tutorialPhase 5), or a key of the\n"
-           "                          key-value store (set userDefault.launchStatus 3); VALUE\n"
-           "                          may also be now, now+SECONDS, now-SECONDS\n"
+           "                          key-value store (set userDefault.launchStatus 3), or a\n"
+           "                          hand-over flag of the game (game.feverRequest 1,\n"
+           "                          game.isReviewRequested true); VALUE may also be now,\n"
+           "                          now+SECONDS, now-SECONDS\n"
            "  screenshot FILE         save what the screen shows (PNG or JPEG)\n"
            "  dump FILE               the state as JSON (keys below)\n"
            "expectations (the first that fails ends the run)\n"
@@ -500,7 +503,8 @@ void ScenarioScript::printHelp(std::ostream& out) {
            "\n"
            "dump keys: scene, requestedScene (the scene the game last asked for), player,\n"
            "playerSetting (the game state's rows, every column by name), talkRemain, tvRemain,\n"
-           "gaugePercent, isFever, feverRequest, tutorialPhase, roomItems (itemId, tag, x, y),\n"
+           "gaugePercent, isFever, feverRequest, isReviewRequested, tutorialPhase, roomItems\n"
+           "(itemId, tag, x, y),\n"
            "listenerQueue (item ids), popups (open, front-most last), messages (every message\n"
            "box shown), notifications (id, seconds, text), masterVersions (stored version per\n"
            "kind), downloads (the archive paths the built-in server sent in this run, in\n"

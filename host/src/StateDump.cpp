@@ -159,6 +159,7 @@ JsonValue StateDump::build(const Sources& sources) {
     o["gaugePercent"] = engine::Json::number(game->getCarePointGuagePercent());
     o["isFever"] = JsonValue(game->isFever);
     o["feverRequest"] = JsonValue(static_cast<int64_t>(game->feverRequest));
+    o["isReviewRequested"] = JsonValue(game->isReviewRequested);
     o["tutorialPhase"] = JsonValue(static_cast<int64_t>(game->getTutorialPhase()));
 
     JsonArray items;
@@ -316,6 +317,20 @@ bool StateDump::setColumn(const std::string& path, const std::string& value, std
         game->setPlayerSettingInfo(PlayerSettingDAO::convertToEntity(row));
         return true;
     }
-    error = "only player and playerSetting columns can be set";
+    if (table == "game") {
+        // The hand-over flags a scene leaves for the room (a fever asked for, a review due).
+        const long long number = std::strtoll(value.c_str(), nullptr, 10);
+        if (column == "feverRequest") {
+            game->feverRequest = static_cast<int>(number);
+            return true;
+        }
+        if (column == "isReviewRequested") {
+            game->isReviewRequested = number != 0;
+            return true;
+        }
+        error = "the game flag " + column + " cannot be set (feverRequest, isReviewRequested)";
+        return false;
+    }
+    error = "only player and playerSetting columns and game flags can be set";
     return false;
 }

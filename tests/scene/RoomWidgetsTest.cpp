@@ -245,6 +245,7 @@ TEST_F(RoomWidgetsTest, ALandingMirrorsTheCharaTowardsItsSideAndPopsThePoints) {
             if (child != dust->getCsb())
                 pt = child;
         ASSERT_NE(pt, nullptr);
+        engine::RefPtr<engine::Node> keep(pt); // looked at after the dust box lets it go
         auto* label = dynamic_cast<engine::Label*>(pt->findNode("//Pt"));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->getString(), c.text);
