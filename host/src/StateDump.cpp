@@ -14,6 +14,7 @@
 #include "DataModel/DAO/Player/PlayerStoryDAO.h"
 #include "DataModel/DAO/Player/PlayerTalkDAO.h"
 #include "ScenarioScript.h"
+#include "Scene/AlbumScene.h"
 #include "Scene/SceneFactory.h"
 #include "Scene/SceneVane.h"
 
@@ -149,6 +150,13 @@ JsonValue StateDump::build(const Sources& sources) {
     o["scene"] = JsonValue(SceneQuery::currentSceneName());
     o["requestedScene"] =
         JsonValue(std::string(SceneFactory::nameOf(SceneFactory::lastRequested())));
+    // The album's tab on screen, by its button's text: "chara", "talk", "listener".
+    if (auto* album = dynamic_cast<AlbumScene*>(SceneQuery::currentScene())) {
+        const AlbumScene::kSelectTab tab = album->getSelectTab();
+        o["albumTab"] = JsonValue(std::string(tab == AlbumScene::kTabChara  ? "chara"
+                                              : tab == AlbumScene::kTabItem ? "talk"
+                                                                            : "listener"));
+    }
     o["player"] = rowJson(playerRow(game->player), *PlayerDAO::getInstance());
     o["playerSetting"] = rowJson(settingRow(game->playerSetting), *PlayerSettingDAO::getInstance());
     // Through the game's own getters, which apply a recovery that is due as the screens
