@@ -2,6 +2,7 @@
 
 #include "Scene/AlbumScene.h"
 #include "Scene/MainScene.h"
+#include "Scene/TalkScene.h"
 
 #include <engine/Log.h>
 
@@ -43,6 +44,8 @@ SceneFactory::Maker SceneFactory::builtInMaker(SceneVane::kSceneType type) {
         return [] { return MainScene::createScene(); };
     case SceneVane::kAlbum:
         return [] { return AlbumScene::create(); };
+    case SceneVane::kTalk:
+        return [] { return TalkScene::create(); };
     default:
         return nullptr;
     }

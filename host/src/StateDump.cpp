@@ -13,10 +13,16 @@
 #include "DataModel/DAO/Player/PlayerSettingDAO.h"
 #include "DataModel/DAO/Player/PlayerStoryDAO.h"
 #include "DataModel/DAO/Player/PlayerTalkDAO.h"
+#include "Element/Talk/PopupResult.h"
+#include "Element/Talk/TalkBase.h"
+#include "Element/Talk/TalkWindow.h"
 #include "ScenarioScript.h"
 #include "Scene/AlbumScene.h"
 #include "Scene/SceneFactory.h"
 #include "Scene/SceneVane.h"
+#include "Scene/TalkScene.h"
+
+#include <engine/Label.h>
 
 #include <engine/Clock.h>
 #include <engine/Scene.h>
@@ -142,6 +148,30 @@ JsonValue strings(const std::vector<std::string>& list) {
     return JsonValue(a);
 }
 
+// The talk scene: the routes drawn in this visit, the talk playing, its window and card.
+JsonValue talkJson(const TalkScene& scene) {
+    JsonObject t;
+    t["playedRouteIds"] = strings(scene.getPlayedRouteIds());
+    t["isTvTalk"] = JsonValue(scene.getIsTvTalk());
+    t["paid"] = JsonValue(static_cast<int64_t>(scene.getPaidCount()));
+    TalkBase* talk = scene.getTalkBase();
+    if (!talk)
+        return JsonValue(t);
+    t["route"] = JsonValue(talk->getTalkRouteId());
+    t["ends"] = JsonValue(static_cast<int64_t>(talk->getSentCount(TalkBase::kSeqEnd)));
+    t["stillChanges"] =
+        JsonValue(static_cast<int64_t>(talk->getSentCount(TalkBase::kSeqStillChange)));
+    t["background"] = JsonValue(talk->getCurrTalkBG());
+    std::vector<std::string> lines;
+    if (TalkWindow* window = talk->getTalkWindow())
+        for (const auto& line : window->getLines())
+            if (line && !line->getString().empty())
+                lines.push_back(line->getString());
+    t["words"] = strings(lines);
+    t["resultCard"] = JsonValue(talk->getPopupResult() && talk->getPopupResult()->isVisible());
+    return JsonValue(t);
+}
+
 } // namespace
 
 JsonValue StateDump::build(const Sources& sources) {
@@ -186,6 +216,8 @@ JsonValue StateDump::build(const Sources& sources) {
     o["listenerQueue"] = JsonValue(queue);
 
     o["popups"] = strings(SceneQuery::popupNames(SceneQuery::searchedScene()));
+    if (auto* talkScene = dynamic_cast<TalkScene*>(SceneQuery::currentScene()))
+        o["talk"] = talkJson(*talkScene);
     o["messages"] =
         strings(sources.messages ? sources.messages->getMessages() : std::vector<std::string>());
     JsonArray notices;
