@@ -6,7 +6,11 @@
 // hands over as usual. A route the script does not have plays from the first line.
 #include "OpenTarget.h"
 
+#include "DataModel/DAO/TalkDetailDTO.h"
 #include "Scene/SceneVane.h"
+
+#include <string>
+#include <vector>
 
 class ScenePreview final {
 public:
@@ -28,6 +32,10 @@ private:
     /// Builds the target's scene, or null (logged) to let the boot go on as usual.
     SceneVane* build();
     SceneVane* buildScript();
+    SceneVane* buildStory();
+    /// The target's route when the script has a line with it; "" (logged when one was
+    /// asked for) to start from the first line.
+    std::string routeToStart(const std::vector<TalkDetailDTO>& rows, const std::string& root) const;
 
     OpenTarget target;
     kState state = kWaiting;

@@ -2,9 +2,17 @@
 
 #include "SceneQuery.h"
 
+#include "Data/GameData.h"
+#include "Data/TalkData.h"
+#include "Data/TalkTvData.h"
+#include "DataModel/DAO/TalkDAO.h"
+#include "DataModel/DAO/TalkTvDAO.h"
 #include "Scene/SceneFactory.h"
+#include "Scene/TalkScene.h"
 
 #include <engine/Log.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -60,6 +68,59 @@ SceneVane* ScenePreview::build() {
 }
 
 SceneVane* ScenePreview::buildScript() {
+    if (target.kind == OpenTarget::kStory)
+        return buildStory();
+    const bool tv = target.kind == OpenTarget::kTv;
+    const char* table = tv ? "talkTv" : "talk";
+    const std::vector<TalkEntity> talks = tv ? TalkTvDAO::getInstance()->getAllEntityDataList()
+                                             : TalkDAO::getInstance()->getAllEntityDataList();
+    const auto found = std::find_if(talks.begin(), talks.end(),
+                                    [this](const TalkEntity& t) { return t.talkId == target.id; });
+    if (found == talks.end()) {
+        engine::logError("open: the %s table has no talkId %d, so %s cannot be opened; the boot "
+                         "hands over as usual",
+                         table, target.id, target.describe().c_str());
+        return nullptr;
+    }
+    std::vector<TalkDetailDTO> rows;
+    if (tv)
+        TalkTvData::getInstance()->getTalkDetail(found->routeId, rows);
+    else
+        TalkData::getInstance()->getTalkDetail(found->routeId, rows);
+    if (rows.empty()) {
+        engine::logError("open: %s %d (route %s) has no lines in %s_detail; the boot hands over "
+                         "as usual",
+                         table, target.id, found->routeId.c_str(), table);
+        return nullptr;
+    }
+    const std::string from = routeToStart(rows, found->routeId);
+    const int charaId = GameData::getInstance()->player.charaId;
+    if (found->charaId != charaId)
+        engine::log("open: %s %d is chara %d's; it plays with the player's chara %d", table,
+                    target.id, found->charaId, charaId);
+    auto* scene = dynamic_cast<TalkScene*>(SceneFactory::create(SceneVane::kTalk));
+    if (!scene) {
+        engine::logError("open: the talk scene could not be built; the boot hands over as usual");
+        return nullptr;
+    }
+    scene->setOpening(*found, from, tv);
+    return scene;
+}
+
+std::string ScenePreview::routeToStart(const std::vector<TalkDetailDTO>& rows,
+                                       const std::string& root) const {
+    if (target.route.empty() || target.route == root)
+        return "";
+    for (const auto& row : rows)
+        if (row.routeId == target.route)
+            return target.route;
+    engine::logError("open: %s has no line with the route id %s; it plays from its first line "
+                     "(%s)",
+                     target.describe().c_str(), target.route.c_str(), root.c_str());
+    return "";
+}
+
+SceneVane* ScenePreview::buildStory() {
     engine::logError("open: %s cannot be opened by this build; the boot hands over as usual",
                      target.describe().c_str());
     return nullptr;
