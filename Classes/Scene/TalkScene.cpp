@@ -349,16 +349,26 @@ bool TalkScene::playOpening() {
     if (!talkBase)
         return false;
     const std::string& route = openingTalk.routeId;
+    // The panel is put away as a start press would, without being shown first.
+    auto hideStandBy = [this] {
+        if (TalkStandBy* standBy = talkBase->getTalkStandBy())
+            standBy->hide(nullptr);
+    };
     engine::log("TalkScene: opens %s %d, route[%s] from[%s]", openingTv ? "TV talk" : "talk",
                 openingTalk.talkId, route.c_str(),
                 openingFrom.empty() ? route.c_str() : openingFrom.c_str());
-    if (openingTv)
-        return playTvTalk(route, openingFrom);
+    if (openingTv) {
+        if (!playTvTalk(route, openingFrom))
+            return false;
+        hideStandBy();
+        return true;
+    }
     playedRouteIds.push_back(route);
     if (!loadTalk(route, openingFrom)) {
         playedRouteIds.pop_back();
         return false;
     }
+    hideStandBy();
     if (TalkEffect* effect = talkBase->getTalkEffect())
         effect->playAnimation([this] { startTalk(false); });
     else
