@@ -36,9 +36,11 @@ ART_PACKAGES = python3 librsvg2-bin imagemagick pngquant optipng sox libsox-fmt-
 
 # Sanitizers: every report stops the program with an error (leaks included).
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+# SDL's dummy video driver: the offscreen one loads EGL, whose drivers leak on unload.
 SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 .PHONY: all deps configure build test run bench art-check sanitize fuzz fuzz-build fuzz-merge \
   format format-check clean

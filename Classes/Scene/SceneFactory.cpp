@@ -2,7 +2,12 @@
 
 #include "Scene/AlbumScene.h"
 #include "Scene/MainScene.h"
+#include "Scene/PrologueScene.h"
+#include "Scene/SettingScene.h"
+#include "Scene/StoryScene.h"
 #include "Scene/TalkScene.h"
+#include "Scene/TutorialMainScene.h"
+#include "Scene/TutorialTalkScene.h"
 
 #include <engine/Log.h>
 
@@ -40,12 +45,22 @@ SceneFactory::Maker SceneFactory::builtInMaker(SceneVane::kSceneType type) {
     // The game's scenes, one line each as they are built, for example
     //     case SceneVane::kMain: return [] { return MainScene::create(); };
     switch (type) {
+    case SceneVane::kPrologue:
+        return [] { return PrologueScene::createScene(); };
+    case SceneVane::kTutorialRoom:
+        return [] { return TutorialMainScene::createScene(); };
+    case SceneVane::kTutorialTalk:
+        return [] { return TutorialTalkScene::createScene(); };
     case SceneVane::kMain:
         return [] { return MainScene::createScene(); };
-    case SceneVane::kAlbum:
-        return [] { return AlbumScene::create(); };
     case SceneVane::kTalk:
         return [] { return TalkScene::create(); };
+    case SceneVane::kStory:
+        return [] { return StoryScene::createScene(); };
+    case SceneVane::kAlbum:
+        return [] { return AlbumScene::create(); };
+    case SceneVane::kSetting:
+        return [] { return SettingScene::createScene(); };
     default:
         return nullptr;
     }

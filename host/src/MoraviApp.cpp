@@ -13,6 +13,7 @@
 
 #include "Data/GameData.h"
 #include "Data/MainSceneItemData.h"
+#include "DataModel/DAO/sqliteDAO.h"
 #include "Scene/LogoScene.h"
 #include "Scene/MainScene.h"
 #include "Scene/SceneFactory.h"
@@ -59,6 +60,10 @@ MoraviApp::~MoraviApp() {
     activity.reset();
     if (server)
         server->stop();
+    // The table objects and their database connections close last, once nothing that
+    // saves is left.
+    delegate.reset();
+    sqliteDAO::destroyInstances();
 }
 
 int MoraviApp::run() {

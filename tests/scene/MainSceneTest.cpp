@@ -63,7 +63,10 @@ protected:
     /// Taps the tutorial popup's message box until it closes.
     void closeTutorialPopup() {
         for (int i = 0; i < 10 && tutorialPopup(); ++i) {
-            tap(engine::Vec2(480, 852));
+            engine::ui::Widget* box = tutorialPopup()->getTouchArea();
+            ASSERT_NE(box, nullptr);
+            const engine::Size s = box->getContentSize();
+            tap(box->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2)));
             advance(0.6);
         }
     }

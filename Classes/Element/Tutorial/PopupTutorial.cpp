@@ -6,8 +6,19 @@
 
 #include <engine/Label.h>
 #include <engine/Log.h>
+#include <engine/Widget.h>
 
-#include <boost/algorithm/string/replace.hpp>
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+} // namespace
 
 PopupTutorial* PopupTutorial::create() {
     return engine::createAutoreleased<PopupTutorial>();
@@ -21,64 +32,44 @@ PopupTutorial::~PopupTutorial() {
 bool PopupTutorial::init() {
     if (!engine::Node::init())
         return false;
+    soundManager = SoundManager::getInstance();
     csb = CsbUtil::load(kCsb);
     if (!csb)
-        return true; // no layout: the popup shows nothing, but still closes
+        return true;
     setContentSize(csb->getContentSize());
     csb->setVisible(false);
     addChild(csb);
     touchArea = dynamic_cast<engine::ui::Widget*>(csb->getChildByName("popup_base"));
     if (!touchArea) {
-        engine::log("PopupTutorial: %s has no popup_base", kCsb);
+        engine::log("PopupTutorial: %s has no box \"popup_base\" to tap", kCsb);
         return true;
     }
-    for (int i = 1; i <= kMaxLines; ++i) {
-        auto* label = dynamic_cast<engine::Label*>(
-            touchArea->getChildByName(engine::stringFormat("text_0%d", i)));
-        if (!label)
-            continue;
-        label->retain();
-        labels.push_back(label);
+    for (int i = 1; i <= kMaxLabels; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "text_0%d", i);
+        if (auto* label = dynamic_cast<engine::Label*>(touchArea->getChildByName(name))) {
+            label->retain();
+            labels.push_back(label);
+        }
     }
     iconArrow = IconArrow::create();
     if (iconArrow) {
         iconArrow->setPosition(touchArea->getContentSize().width - 200, 40);
-        touchArea->addChild(iconArrow, 1);
-        iconArrow->hide();
+        touchArea->addChild(iconArrow);
     }
     setNextWord();
     return true;
 }
 
-void PopupTutorial::setText(const std::string& text) {
+std::vector<std::string> PopupTutorial::splitLines(const std::string& text) {
     std::string t = text;
-    boost::algorithm::replace_all(t, "\\n", "\n");
-    boost::algorithm::replace_all(t, "\xC2\xA5n", "\n"); // "¥n"
-    lines.clear();
-    size_t start = 0;
-    while (true) {
-        const size_t end = t.find('\n', start);
-        lines.push_back(
-            t.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    setNextWord();
-}
-
-void PopupTutorial::setNextWord() {
-    size_t shown = 0;
-    for (engine::Label* label : labels) {
-        if (shown < lines.size())
-            label->setString(lines[shown++]);
-        else
-            label->setString("");
-    }
-    // Without labels the whole text counts as one page.
-    if (labels.empty())
-        shown = lines.size();
-    lines.erase(lines.begin(), lines.begin() + static_cast<long>(shown));
+    replaceAll(t, "\\n", "\n");
+    replaceAll(t, "\xC2\xA5n", "\n"); // "¥n"
+    std::vector<std::string> out;
+    std::istringstream in(t);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
 }
 
 std::vector<std::string> PopupTutorial::getShownLines() const {
@@ -88,28 +79,44 @@ std::vector<std::string> PopupTutorial::getShownLines() const {
     return out;
 }
 
+void PopupTutorial::setText(const std::string& text) {
+    pendingLines = splitLines(text);
+    setNextWord();
+}
+
+void PopupTutorial::setNextWord() {
+    size_t shown = 0;
+    for (engine::Label* label : labels) {
+        if (shown < pendingLines.size())
+            label->setString(pendingLines[shown++]);
+        else
+            label->setString("");
+    }
+    pendingLines.erase(pendingLines.begin(), pendingLines.begin() + static_cast<long>(shown));
+}
+
 void PopupTutorial::show(Callback onShown, Callback onClosed) {
-    closeCB = std::move(onClosed);
-    if (!csb) {
+    closedCB = std::move(onClosed);
+    closing = false;
+    if (!csb || !touchArea || labels.empty()) {
+        engine::log("PopupTutorial: no box to show; the step goes on without it");
         if (onShown)
             onShown();
-        // Nothing to tap on: the popup closes at once, on the next frame.
-        scheduleOnce([this](float) { hide(closeCB); }, 0.0f, kShowKey);
+        Callback done = std::move(closedCB);
+        closedCB = nullptr;
+        if (done)
+            done();
         return;
     }
-    csb->stopAllActions();
-    CsbUtil::replay(csb, kCsb, "popup_in", false, [this, onShown] {
+    bool played = CsbUtil::replay(csb, kCsb, "popup_in", false, [this, onShown] {
         scheduleOnce(
             [this](float) {
-                if (touchArea) {
-                    touchArea->setTouchEnabled(true);
-                    touchArea->addTouchEventListener(
-                        [this](engine::Ref* sender, engine::ui::Widget::kTouchEventType type) {
-                            onTouch(sender, type);
-                        });
-                } else {
-                    hide(closeCB);
-                }
+                touchable = true;
+                touchArea->setTouchEnabled(true);
+                touchArea->addTouchEventListener(
+                    [this](engine::Ref* sender, engine::ui::Widget::kTouchEventType type) {
+                        onTouch(sender, static_cast<int>(type));
+                    });
                 if (iconArrow)
                     iconArrow->show(IconArrow::kTurned);
             },
@@ -118,37 +125,56 @@ void PopupTutorial::show(Callback onShown, Callback onClosed) {
             onShown();
     });
     csb->setVisible(true);
+    if (!played) {
+        // A layout without the animation still shows the box and takes taps.
+        scheduleOnce(
+            [this](float) {
+                touchable = true;
+                touchArea->setTouchEnabled(true);
+                touchArea->addTouchEventListener(
+                    [this](engine::Ref* sender, engine::ui::Widget::kTouchEventType type) {
+                        onTouch(sender, static_cast<int>(type));
+                    });
+            },
+            kTouchDelay, kShowKey);
+        if (onShown)
+            onShown();
+    }
 }
 
-void PopupTutorial::onTouch(engine::Ref*, engine::ui::Widget::kTouchEventType type) {
-    if (type != engine::ui::Widget::kTouchEventType::kBegan)
+void PopupTutorial::onTouch(engine::Ref*, int type) {
+    if (type != static_cast<int>(engine::ui::Widget::kTouchEventType::kBegan) || !touchable)
         return;
-    SoundManager::getInstance()->playSE("se_tap.mp3");
-    if (!lines.empty()) {
+    soundManager->playSE(kTapSound);
+    if (!pendingLines.empty()) {
         setNextWord();
         return;
     }
-    if (touchArea) {
-        touchArea->setTouchEnabled(false);
-        touchArea->addTouchEventListener(nullptr);
-    }
+    touchable = false;
+    touchArea->setTouchEnabled(false);
     if (iconArrow)
         iconArrow->hide();
-    hide(closeCB);
+    Callback done = std::move(closedCB);
+    closedCB = nullptr;
+    hide(std::move(done));
 }
 
 void PopupTutorial::hide(Callback callback) {
+    if (closing)
+        return;
+    closing = true;
     if (!csb) {
         if (callback)
             callback();
         return;
     }
     engine::RefPtr<PopupTutorial> keep(this);
-    csb->stopAllActions();
-    CsbUtil::replay(csb, kCsb, "popup_out", false, [this, callback] {
-        engine::RefPtr<PopupTutorial> self(this); // the callback may remove the popup
+    auto finish = [this, callback] {
+        engine::RefPtr<PopupTutorial> self(this);
         csb->setVisible(false);
         if (callback)
             callback();
-    });
+    };
+    if (!CsbUtil::replay(csb, kCsb, "popup_out", false, finish))
+        finish();
 }

@@ -1,60 +1,74 @@
 #pragma once
-// The tutorial popup: a message of up to six lines a page that the player taps through.
-// The tutorial explains itself with it, and the room shows its notices with it (a reward
-// after a video, the event fever offer).
+// The guide's message box of the tutorial: a few lines of a word text at a time, a tap on
+// the box for the next page, and a tap on the last page closes it. Touches are taken only
+// from half a second after the box has come in, so a tap meant for the room just before
+// it appeared does not skip a page.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <engine/Node.h>
-#include <engine/Widget.h>
 
 class IconArrow;
+class SoundManager;
 
 namespace engine {
 class Label;
-}
+class Ref;
+namespace ui {
+class Widget;
+} // namespace ui
+} // namespace engine
 
-class PopupTutorial final : public engine::Node {
+class PopupTutorial : public engine::Node {
 public:
-    static constexpr const char* kCsb = "csb/zuno_UI/res/popup_tutorial.csb";
-    static constexpr const char* kShowKey = "SCHEDULE_ONCE_SHOW_TUTORIAL_POPUP";
-    /// Lines shown on one page (the layout's "text_01" .. "text_06").
-    static constexpr int kMaxLines = 6;
-    /// Time after the popup is in before a tap turns the page.
-    static constexpr float kTouchDelay = 0.5f;
     using Callback = std::function<void()>;
 
+    static constexpr const char* kCsb = "csb/zuno_UI/res/popup_tutorial.csb";
+    static constexpr const char* kShowKey = "SCHEDULE_ONCE_SHOW_TUTORIAL_POPUP";
+    static constexpr const char* kTapSound = "se_tap.mp3";
+    static constexpr int kMaxLabels = 6;
+    /// Seconds after the in-animation before a tap counts.
+    static constexpr float kTouchDelay = 0.5f;
+
     static PopupTutorial* create();
-    bool init() override;
     ~PopupTutorial() override;
+    bool init() override;
 
-    virtual engine::ui::Widget* getTouchArea() const { return touchArea; }
-    virtual void setTouchArea(engine::ui::Widget* area) { touchArea = area; }
-    virtual IconArrow* getIconArrow() const { return iconArrow; }
-    virtual void setIconArrow(IconArrow* arrow) { iconArrow = arrow; }
-
-    /// "\n" (backslash and n) and "¥n" break lines as a newline does; the first page shows.
+    /// Takes "\n" (the two characters) and "¥n" as line breaks, then shows the first page.
     void setText(const std::string& text);
-    /// The next page of lines; labels left over are emptied.
+    /// The next lines, one per label in order; labels left over are emptied.
     void setNextWord();
-    /// Scales in; onShown runs at the end of the animation, and half a second later a tap
-    /// turns the page, the last page closing the popup and then running onClosed.
+    /// Plays the in-animation; onShown runs at its end, onClosed once the player has read
+    /// every page and the box has gone. Without a layout (or a box to tap) both run at once,
+    /// so the tutorial never waits for a popup nobody can close.
     void show(Callback onShown, Callback onClosed);
     void hide(Callback callback);
-    /// A touch on the message box.
-    void onTouch(engine::Ref* sender, engine::ui::Widget::kTouchEventType type);
+    void onTouch(engine::Ref* sender, int type);
 
+    engine::ui::Widget* getTouchArea() const { return touchArea; }
+    void setTouchArea(engine::ui::Widget* area) { touchArea = area; }
+    IconArrow* getIconArrow() const { return iconArrow; }
+    void setIconArrow(IconArrow* arrow) { iconArrow = arrow; }
     engine::Node* getCsb() const { return csb; }
-    const std::vector<std::string>& getPendingLines() const { return lines; }
+    const std::vector<engine::Label*>& getLabels() const { return labels; }
+    const std::vector<std::string>& getPendingLines() const { return pendingLines; }
     /// The text of the labels now, in order.
     std::vector<std::string> getShownLines() const;
+    /// True from the moment the box takes taps until the last page is tapped.
+    bool isTouchable() const { return touchable; }
+
+    /// The text with both spellings of a line break made newlines, split at newlines.
+    static std::vector<std::string> splitLines(const std::string& text);
 
 private:
     std::vector<engine::Label*> labels; // retained
-    std::vector<std::string> lines;
-    engine::Node* csb = nullptr; // child
-    engine::ui::Widget* touchArea = nullptr;
-    IconArrow* iconArrow = nullptr; // child of the touch area
-    Callback closeCB;
+    std::vector<std::string> pendingLines;
+    engine::Node* csb = nullptr;             // child
+    engine::ui::Widget* touchArea = nullptr; // inside csb
+    IconArrow* iconArrow = nullptr;          // child of the touch area
+    Callback closedCB;
+    bool touchable = false;
+    bool closing = false;
+    SoundManager* soundManager = nullptr;
 };

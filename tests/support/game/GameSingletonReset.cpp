@@ -14,6 +14,7 @@
 #include "NativeExt/LobiNativeBridge.h"
 #include "NativeExt/ShareNativeBridge.h"
 #include "Scene/SceneFactory.h"
+#include "Scene/SettingScene.h"
 #include "Utils/BVServerTimeUtil.h"
 #include "Utils/TimeUtil.h"
 
@@ -35,6 +36,7 @@ void resetGame() {
     for (int type = SceneVane::kLogo; type <= SceneVane::kSetting; ++type)
         SceneFactory::setMaker(static_cast<SceneVane::kSceneType>(type), nullptr);
     SceneFactory::setStandIn(nullptr);
+    SettingScene::setWallMaker(nullptr);
     BVUtils::TimeUtil::_diffTimeFromServer = 0;
 }
 
