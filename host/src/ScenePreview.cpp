@@ -3,11 +3,14 @@
 #include "SceneQuery.h"
 
 #include "Data/GameData.h"
+#include "Data/StoryData.h"
 #include "Data/TalkData.h"
 #include "Data/TalkTvData.h"
+#include "DataModel/DAO/StoryDAO.h"
 #include "DataModel/DAO/TalkDAO.h"
 #include "DataModel/DAO/TalkTvDAO.h"
 #include "Scene/SceneFactory.h"
+#include "Scene/StoryScene.h"
 #include "Scene/TalkScene.h"
 
 #include <engine/Log.h>
@@ -121,7 +124,28 @@ std::string ScenePreview::routeToStart(const std::vector<TalkDetailDTO>& rows,
 }
 
 SceneVane* ScenePreview::buildStory() {
-    engine::logError("open: %s cannot be opened by this build; the boot hands over as usual",
-                     target.describe().c_str());
-    return nullptr;
+    const std::vector<StoryEntity> stories = StoryDAO::getInstance()->getAllEntityDataList();
+    const auto found = std::find_if(stories.begin(), stories.end(), [this](const StoryEntity& s) {
+        return s.storyId == target.id;
+    });
+    if (found == stories.end()) {
+        engine::logError("open: the story table has no storyId %d, so %s cannot be opened; the "
+                         "boot hands over as usual",
+                         target.id, target.describe().c_str());
+        return nullptr;
+    }
+    std::vector<TalkDetailDTO> rows;
+    StoryData::getInstance()->getTalkDetail(found->storyId, found->storyType, found->talkRouteId,
+                                            TalkDetailDTO::kTalkScene::kStory, rows, true);
+    if (rows.empty()) {
+        engine::logError("open: story %d (route %s) has no lines in story_talkDetail; the boot "
+                         "hands over as usual",
+                         target.id, found->talkRouteId.c_str());
+        return nullptr;
+    }
+    const std::string from = routeToStart(rows, found->talkRouteId);
+    StoryScene* scene = StoryScene::createWithStory(*found, from);
+    if (!scene)
+        engine::logError("open: the story scene could not be built; the boot hands over as usual");
+    return scene;
 }
