@@ -401,6 +401,10 @@ bool ScenarioScript::parse(const std::string& text, const std::string& name, std
             c.kind = ScenarioCommand::kKind::kQuit;
             if (!args(0, 0))
                 return usage("quit");
+        } else if (w == "kill") {
+            c.kind = ScenarioCommand::kKind::kKill;
+            if (!args(0, 0))
+                return usage("kill");
         } else {
             return fail("unknown command \"" + w + "\"");
         }
@@ -463,6 +467,11 @@ void ScenarioScript::printHelp(std::ostream& out) {
            "                          a test there; only once the boot has handed over\n"
            "the phone\n"
            "  background, foreground  the application delegate's entry points\n"
+           "  quit                    ends the run as the player leaving: the game is sent to\n"
+           "                          the background and saves\n"
+           "  kill                    ends the process at once, as the system killing it\n"
+           "                          would: nothing more is saved (the next part of the\n"
+           "                          scenario starts from what the database holds)\n"
            "the built-in server (KIND: base, app, setting, word, talk, story)\n"
            "  server down | up        stops answering (connections refused), or answers again\n"
            "  server corrupt KIND [HOW]  the next download of KIND is corrupted: zip (the\n"
