@@ -66,6 +66,8 @@ void freshGame() {
         [](const engine::JniHelper::Args&) { return engine::Value("1.2.0"); });
     game_fixture::Tuning tuning;
     tuning.itemMax = kRoomItems;
+    // A gauge that never fills: the room stays, with no move to the release story.
+    tuning.charas = {{1000000000000LL, 20}, {2000000000000LL, 20}};
     tuning.items = {{1, 0, "N", 3, 50}, {2, 0, "N", 5, 50}, {3, 0, "N", 8, 20}};
     for (auto& item : tuning.items)
         item.image = "people.csb";
