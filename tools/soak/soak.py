@@ -92,7 +92,9 @@ def session(hours, stats, dumps):
         # 200 swipes, each 0.2 s of finger and a frame, 3 s apart
         lines.append("  repeat 200")
         lines.append("   swipe-item?")
-        lines.append("   wait 2.77")
+        lines.append("   wait 2.17")
+        lines.append("   tap-node? btn_01")  # a new listener's card, shown after its swipe
+        lines.append("   wait 0.6")
         lines.append(STORY.rstrip("\n"))
         lines.append("  end")
         lines.append(CLOSE_POPUPS.rstrip("\n"))
