@@ -47,7 +47,8 @@ def session(progress):
 
     lines = [dump(), "while-scene boot", "  wait 0.5", "end", dump(), "repeat 100000"]
     for _ in range(RING):
-        lines += ["  swipe-item?", "  wait 0.8", "  tap-node? btn_01", "  " + dump()]
+        lines += ["  swipe-item?", "  wait 0.8", "  tap-node? btn_01", "  tap-node? btn_1",
+                  "  " + dump()]
     # A full gauge leads to the story and its release card.
     lines += ["  while-scene story", "    tap-node? btn_answer_01", "    tap-node? btn_01",
               "    tap 480 300", "    wait 1.2", "    " + dump(), "  end"]

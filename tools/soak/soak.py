@@ -66,10 +66,12 @@ STORY = """\
    end
 """
 
-# A popup left open (a new listener, a notice) is closed by a tap where nothing else is.
+# A popup left open (a new listener, the review, the TV notice, a notice) is closed.
 CLOSE_POPUPS = """\
-  tap-node? btn_close
-  tap-node? btn_ok
+  tap-node? btn_01
+  tap-node? btn_1
+  tap-node? btn_02
+  tap-node? popup_base
 """
 
 SCENE_VISIT = """\
@@ -93,7 +95,9 @@ def session(hours, stats, dumps):
         lines.append("  repeat 200")
         lines.append("   swipe-item?")
         lines.append("   wait 2.17")
-        lines.append("   tap-node? btn_01")  # a new listener's card, shown after its swipe
+        # a new listener's card, or the review popup (not now), shown after a swipe
+        lines.append("   tap-node? btn_01")
+        lines.append("   tap-node? btn_1")
         lines.append("   wait 0.6")
         lines.append(STORY.rstrip("\n"))
         lines.append("  end")
@@ -108,6 +112,7 @@ def session(hours, stats, dumps):
         lines.append(SCENE_VISIT.format(button="btn_album", scene="album").rstrip("\n"))
         lines.append(SCENE_VISIT.format(button="btn_setting", scene="settings").rstrip("\n"))
         lines.append(f"dump {dumps}/hour-{hour + 1}.json")
+        lines.append(f"frame-stats {stats}")  # so far: a run cut short still tells
     lines.append(f"frame-stats {stats}")
     lines.append("check-database")
     return "\n".join(lines) + "\n"
