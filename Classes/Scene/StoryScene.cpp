@@ -143,6 +143,9 @@ void StoryScene::storyEnd() {
     if (releasePending && finished) {
         releasePending = false;
         gameData->setNextStage(nextStageArg, false, elapsed, care, talks);
+        // The released chara's record is written at once: the player's row follows it
+        // now, or a process ended before the next periodic save would release it again.
+        gameData->updatePlayerInfo();
     }
     if (gameData->getPlayerInfo().stageId == 1) {
         moveScene(finished ? kStory : kTutorialRoom);

@@ -264,6 +264,9 @@ void TalkScene::payReward(const TalkEntity& talk) {
     player.totalCarePoint += reward;
     gameData->saveTalkHistory(talk.talkId);
     gameData->setPlayerInfo(player);
+    // The play's record is written at once: the reward goes with it, not at the next
+    // periodic save (a process ended in between kept the play and lost what it paid).
+    gameData->updatePlayerInfo();
     if (talkBase && talkBase->getRoomBarHelp())
         talkBase->getRoomBarHelp()->updateView(gameData->getCarePointGuagePercent());
 }

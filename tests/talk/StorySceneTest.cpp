@@ -145,12 +145,17 @@ TEST_F(StorySceneTest, OnStageOneAfterTheTutorialTheNextStoryFollowsWithoutACard
 TEST_F(StorySceneTest, AReleaseStoryReleasesOnceAndItsCardLeadsToTheRoom) {
     StoryScene* scene = open(1, 3, 5);
     EXPECT_EQ(scene->getStory().storyId, 3);
+    // No periodic save: the release saves the player's row itself, with the chara's record.
+    scene->unschedule(SceneVane::kUpdateTimerKey);
     playThrough(scene);
     advance(3.0);
     PopupResult* card = scene->getTalkBase()->getPopupResult();
     ASSERT_TRUE(card->isVisible());
     EXPECT_TRUE(built.empty());
     EXPECT_EQ(game->getPlayerInfo().charaId, 2);
+    PlayerEntity stored;
+    PlayerDAO::getInstance()->getEntityData(stored);
+    EXPECT_EQ(stored.charaId, 2);
     EXPECT_FALSE(scene->isReleasePending());
     // The script's end comes once; a second end would release again.
     scene->storyEnd();

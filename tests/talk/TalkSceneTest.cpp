@@ -220,6 +220,8 @@ TEST_F(TalkSceneTest, ResultCardPaysTheTalkOnceWhenItShows) {
     game->player.totalCarePoint = 5000;
     game->player.carePoint = 0;
     enter();
+    // No periodic save: what the database holds below was saved by the payment itself.
+    talkScene->unschedule(SceneVane::kUpdateTimerKey);
     pressStart();
     advance(4);
     playToTheEnd();
@@ -227,6 +229,11 @@ TEST_F(TalkSceneTest, ResultCardPaysTheTalkOnceWhenItShows) {
     EXPECT_EQ(game->getPlayerInfo().carePoint, 500);
     EXPECT_EQ(game->getPlayerInfo().totalCarePoint, 5500);
     EXPECT_EQ(talkScene->getPaidCount(), 1);
+    // Saved with the play's record, which is written at once: a process ended before the
+    // next periodic save keeps the reward too.
+    PlayerEntity stored;
+    PlayerDAO::getInstance()->getEntityData(stored);
+    EXPECT_EQ(stored.totalCarePoint, 5500);
     // The play is recorded: the talk is no longer new.
     EXPECT_TRUE(TalkData::getInstance()->isFirstTimeToPlay(1));
     // The card showing again (as after a TV talk) pays nothing more.
