@@ -456,13 +456,7 @@ void AlbumScene::pushAlbumPopupTalk(AlbumPopupTalk* popup, AlbumPopupBase::kBtn 
 }
 
 void AlbumScene::setPopupShare(PopupShare* popup) {
-    if (popup == popupShare)
-        return;
-    if (popup)
-        popup->retain();
-    if (popupShare)
-        popupShare->release();
-    popupShare = popup;
+    engine::setRetained(popupShare, popup);
 }
 
 // ---------------------------------------------------------------- ranking

@@ -78,19 +78,11 @@ MainScene* MainScene::createScene() {
 }
 
 void MainScene::setPopupShare(PopupShare* w) {
-    if (w)
-        w->retain();
-    if (popupShare)
-        popupShare->release();
-    popupShare = w;
+    engine::setRetained(popupShare, w);
 }
 
 void MainScene::setPopupReview(PopupReview* w) {
-    if (w)
-        w->retain();
-    if (popupReview)
-        popupReview->release();
-    popupReview = w;
+    engine::setRetained(popupReview, w);
 }
 
 // ---------------------------------------------------------------- building the room

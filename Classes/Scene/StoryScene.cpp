@@ -62,11 +62,7 @@ void StoryScene::initUI() {
 }
 
 void StoryScene::setPopupShare(PopupShare* popup) {
-    if (popup)
-        popup->retain();
-    if (popupShare)
-        popupShare->release();
-    popupShare = popup;
+    engine::setRetained(popupShare, popup);
 }
 
 void StoryScene::initPopupShare() {

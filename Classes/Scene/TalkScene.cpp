@@ -93,11 +93,7 @@ void TalkScene::initTalkBase() {
 }
 
 void TalkScene::setPopupShare(PopupShare* popup) {
-    if (popup)
-        popup->retain();
-    if (popupShare)
-        popupShare->release();
-    popupShare = popup;
+    engine::setRetained(popupShare, popup);
 }
 
 void TalkScene::initPopupShare() {

@@ -80,11 +80,7 @@ void TutorialTalkScene::initTalkBase() {
 }
 
 void TutorialTalkScene::setPopupShare(PopupShare* popup) {
-    if (popup)
-        popup->retain();
-    if (popupShare)
-        popupShare->release();
-    popupShare = popup;
+    engine::setRetained(popupShare, popup);
 }
 
 void TutorialTalkScene::initPopupShare() {
