@@ -425,12 +425,7 @@ void AlbumScene::openShare() {
     if (!share)
         return;
     setPopupShare(share);
-    if (engine::Node* csb = share->getCsb()) {
-        csb->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        csb->setPosition(baseNode->getPosMid());
-        csb->setVisible(false);
-        baseNode->addChild(csb, 7);
-    }
+    placeSharePopup(share, 7);
     share->show(this);
 }
 

@@ -255,13 +255,7 @@ void MainScene::initPopupShare() {
     if (!popup)
         return;
     setPopupShare(popup);
-    engine::Node* csb = popup->getCsb();
-    if (!csb)
-        return;
-    csb->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    csb->setPosition(getBaseNode()->getPosMid());
-    csb->setVisible(false);
-    getBaseNode()->addChild(csb, getZorder(kZPopup));
+    placeSharePopup(popup, getZorder(kZPopup));
 }
 
 void MainScene::setItemAddRect(bool fever) {

@@ -66,16 +66,8 @@ void StoryScene::setPopupShare(PopupShare* popup) {
 }
 
 void StoryScene::initPopupShare() {
-    BaseNode* base = getBaseNode();
     setPopupShare(PopupShare::create());
-    if (!popupShare || !base || !popupShare->getCsb())
-        return;
-    engine::Node* layout = popupShare->getCsb();
-    layout->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    layout->setPosition(base->getPosMid());
-    layout->setVisible(false);
-    if (!layout->getParent())
-        base->addChild(layout, 2);
+    placeSharePopup(popupShare, 2);
 }
 
 void StoryScene::initTalkBase() {
