@@ -18,6 +18,7 @@ namespace {
 struct Registry {
     std::map<SceneVane::kSceneType, SceneFactory::Maker> makers;
     SceneFactory::StandIn standIn;
+    SceneFactory::Maker bootTarget;
     SceneVane::kSceneType lastRequested = SceneVane::kLogo;
 };
 
@@ -86,6 +87,22 @@ void SceneFactory::setMaker(SceneVane::kSceneType type, Maker maker) {
         registry().makers[type] = std::move(maker);
     else
         registry().makers.erase(type);
+}
+
+void SceneFactory::setBootTarget(Maker maker) {
+    registry().bootTarget = std::move(maker);
+}
+
+SceneVane* SceneFactory::createBootScene(SceneVane::kSceneType chosen) {
+    Maker target = std::move(registry().bootTarget);
+    registry().bootTarget = nullptr;
+    if (target) {
+        if (SceneVane* scene = target())
+            return scene;
+        engine::log("scene: the boot hands over to the %s scene, as the player's stage leads",
+                    nameOf(chosen));
+    }
+    return create(chosen);
 }
 
 void SceneFactory::setStandIn(StandIn standIn) {

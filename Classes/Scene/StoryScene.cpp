@@ -31,6 +31,21 @@ StoryScene* StoryScene::create() {
     return nullptr;
 }
 
+StoryScene* StoryScene::createWithStory(const StoryEntity& preset, const std::string& from) {
+    auto* s = new (std::nothrow) StoryScene();
+    if (!s)
+        return nullptr;
+    s->hasPreset = true;
+    s->story = preset;
+    s->presetFrom = from;
+    if (s->initStory()) {
+        s->autorelease();
+        return s;
+    }
+    delete s;
+    return nullptr;
+}
+
 StoryScene::~StoryScene() {
     if (popupShare)
         popupShare->release();
@@ -46,7 +61,8 @@ bool StoryScene::initStory() {
 
 void StoryScene::initUI() {
     initPopupShare();
-    StoryData::getInstance()->getStoryData(player.charaId, player.stageId, story, false);
+    if (!hasPreset)
+        StoryData::getInstance()->getStoryData(player.charaId, player.stageId, story, false);
     initTalkBase();
     std::vector<TalkDetailDTO> rows;
     if (story.storyId >= 0)
@@ -56,7 +72,7 @@ void StoryScene::initUI() {
         engine::log("StoryScene: no story for chara %d, stage %d; it ends at once", player.charaId,
                     player.stageId);
     if (talkBase)
-        talkBase->setTalkDetailData(rows, story.talkRouteId);
+        talkBase->setTalkDetailData(rows, presetFrom.empty() ? story.talkRouteId : presetFrom);
     if (gameData->isTutorialFinish())
         initRankingInfo();
 }

@@ -25,6 +25,10 @@ public:
 
     static StoryScene* create();
     static StoryScene* createScene() { return create(); }
+    /// A story scene that plays this story in place of the player's (the desktop
+    /// program's --open), from the line of route `from`, or from its first line when it is
+    /// empty; the rest is the scene's own.
+    static StoryScene* createWithStory(const StoryEntity& story, const std::string& from);
     ~StoryScene() override;
 
     void initUI();
@@ -59,4 +63,7 @@ private:
     PlayerEntity player;
     bool releasePending = true;
     int nextStageArg = 0;
+    /// createWithStory's story is played, not the player's.
+    bool hasPreset = false;
+    std::string presetFrom;
 };

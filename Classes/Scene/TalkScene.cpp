@@ -116,6 +116,11 @@ void TalkScene::onEnter() {
 
 void TalkScene::onEnterTransitionDidFinish() {
     SceneVane::onEnterTransitionDidFinish();
+    if (hasOpening) {
+        hasOpening = false;
+        if (playOpening())
+            return;
+    }
     if (talkBase && talkBase->getTalkStandBy())
         talkBase->getTalkStandBy()->show([this] { showTalkInterstitialAd(); });
     if (talkEvent && talkEvent->getIsInLimitedPeriod()) {
@@ -168,13 +173,16 @@ bool TalkScene::setNextTalkData() {
     const std::string route =
         TalkData::getInstance()->getRouteId(player.charaId, player.stageId, playedRouteIds);
     playedRouteIds.push_back(route);
-    std::vector<TalkDetailDTO> rows;
-    if (route != "0")
-        TalkData::getInstance()->getTalkDetail(route, rows);
     engine::log("TalkScene::startTalk - stageId[%d] charaId[%d] routeId[%s]", player.stageId,
                 player.charaId, route.c_str());
     if (route == "0")
         return false; // no talk can be played now
+    return loadTalk(route, "");
+}
+
+bool TalkScene::loadTalk(const std::string& route, const std::string& from) {
+    std::vector<TalkDetailDTO> rows;
+    TalkData::getInstance()->getTalkDetail(route, rows);
     if (rows.empty()) {
         engine::logAssertion(__FILE__, "setNextTalkData", __LINE__);
         engine::logError("TalkScene: talk[%s] route[%s] line[%s]: the talk has no lines; it is "
@@ -182,7 +190,7 @@ bool TalkScene::setNextTalkData() {
                          route.c_str(), route.c_str(), route.c_str());
         return false;
     }
-    talkBase->setTalkDetailData(rows, route);
+    talkBase->setTalkDetailData(rows, from.empty() ? route : from);
     PopupResult* card = talkBase->getPopupResult();
     if (card)
         card->setRouteId(route);
@@ -291,11 +299,15 @@ void TalkScene::nextTalk() {
 bool TalkScene::setTalkTvData() {
     const PlayerEntity& player = gameData->getPlayerInfo();
     const std::string route = TalkTvData::getInstance()->getRouteId(player.charaId, player.stageId);
+    engine::log("TalkScene::setTalkTvData - stageId[%d] charaId[%d] routeId[%s]", player.stageId,
+                player.charaId, route.c_str());
+    return playTvTalk(route, "");
+}
+
+bool TalkScene::playTvTalk(const std::string& route, const std::string& from) {
     std::vector<TalkDetailDTO> rows;
     if (route != "0")
         TalkTvData::getInstance()->getTalkDetail(route, rows);
-    engine::log("TalkScene::setTalkTvData - stageId[%d] charaId[%d] routeId[%s]", player.stageId,
-                player.charaId, route.c_str());
     if (rows.empty()) {
         // A TV talk without lines would end at once and show the last talk's card again:
         // the player goes back to the room instead.
@@ -305,9 +317,47 @@ bool TalkScene::setTalkTvData() {
                          route.c_str(), route.c_str(), route.c_str());
         return false;
     }
-    talkBase->setTalkDetailData(rows, route);
+    talkBase->setTalkDetailData(rows, from.empty() ? route : from);
     isTvTalk = true;
     startTalk(true);
+    return true;
+}
+
+void TalkScene::setOpening(const TalkEntity& talk, const std::string& from, bool tv) {
+    hasOpening = true;
+    openingTalk = talk;
+    openingFrom = from;
+    openingTv = tv;
+}
+
+bool TalkScene::playOpening() {
+    if (!talkBase)
+        return false;
+    const std::string& route = openingTalk.routeId;
+    // The panel is put away as a start press would, without being shown first.
+    auto hideStandBy = [this] {
+        if (TalkStandBy* standBy = talkBase->getTalkStandBy())
+            standBy->hide(nullptr);
+    };
+    engine::log("TalkScene: opens %s %d, route[%s] from[%s]", openingTv ? "TV talk" : "talk",
+                openingTalk.talkId, route.c_str(),
+                openingFrom.empty() ? route.c_str() : openingFrom.c_str());
+    if (openingTv) {
+        if (!playTvTalk(route, openingFrom))
+            return false;
+        hideStandBy();
+        return true;
+    }
+    playedRouteIds.push_back(route);
+    if (!loadTalk(route, openingFrom)) {
+        playedRouteIds.pop_back();
+        return false;
+    }
+    hideStandBy();
+    if (TalkEffect* effect = talkBase->getTalkEffect())
+        effect->playAnimation([this] { startTalk(false); });
+    else
+        startTalk(false);
     return true;
 }
 

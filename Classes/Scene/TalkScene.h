@@ -39,6 +39,11 @@ public:
     bool setNextTalkData();
     /// Draws a TV talk and plays it; false when it has no lines.
     bool setTalkTvData();
+    /// Plays this talk as soon as the scene has come in, in place of the stand-by panel
+    /// and a drawn talk (the desktop program's --open): an ordinary talk with its title
+    /// card, a TV talk (tv) as after a video; from the line of route `from`, or from the
+    /// first line when it is empty. The rest of the visit goes on as usual.
+    void setOpening(const TalkEntity& talk, const std::string& from, bool tv);
     void startTalk(bool isTv);
     /// The script has ended: the result card, or the video offer after a TV talk.
     void nextTalk();
@@ -81,6 +86,13 @@ private:
     void showStandBy();
     /// White curtain, then the room.
     void curtainToRoom();
+    /// Loads a talk's script (started at `from` when it is not empty), its card and title;
+    /// uses one talk. False when the script has no lines.
+    bool loadTalk(const std::string& route, const std::string& from);
+    /// Loads a TV talk's script and plays it; false when it has no lines.
+    bool playTvTalk(const std::string& route, const std::string& from);
+    /// The talk of setOpening; false (logged) when it cannot be played.
+    bool playOpening();
 
     TalkBase* talkBase = nullptr;     // on the base node
     PopupTv* popupTv = nullptr;       // on talkBase while it shows
@@ -93,4 +105,9 @@ private:
     int cardTalkId = -1;
     bool cardPaid = true;
     int paidCount = 0;
+    /// setOpening's talk, played once.
+    bool hasOpening = false;
+    bool openingTv = false;
+    TalkEntity openingTalk;
+    std::string openingFrom;
 };

@@ -8,6 +8,7 @@
 #include "MessageBoxDialog.h"
 #include "ScenarioRunner.h"
 #include "ScenarioScript.h"
+#include "ScenePreview.h"
 #include "SceneQuery.h"
 
 #include "Data/GameData.h"
@@ -52,6 +53,7 @@ MoraviApp::~MoraviApp() {
     if (engine::Director::hasInstance())
         engine::Director::getInstance()->end();
     FrameDriver::setWorkInFlight(nullptr);
+    SceneFactory::setBootTarget(nullptr);
     messages.reset();
     if (activity)
         activity->unregisterMethods();
@@ -79,24 +81,13 @@ int MoraviApp::run() {
         }
     }
 
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    dataDir = std::make_unique<DataDirectory>();
-    std::string error;
-    if (!dataDir->open(options.dataDir.empty() ? files->getWritablePath() : options.dataDir,
-                       error)) {
-        std::cerr << "moravi: " << error << "\n";
-        return 1;
-    }
-    files->setWritablePath(dataDir->path());
-    if (!dataDir->checkDatabase(kDatabaseFile, error)) {
-        std::cerr << "moravi: " << error << "\nThe file is left as it is; move it away or "
-                  << "choose another --data-dir.\n";
-        return 1;
-    }
+    if (const int status = openDataDirectory())
+        return status;
     if (options.hasStartTime)
         engine::Clock::getInstance()->setEpochSeconds(options.startTime);
 
     if (options.server.empty()) {
+        std::string error;
         server = std::make_unique<BuiltInServer>();
         if (!server->start(std::string(moravi::settings::kBuildDir) + "/master", options.port,
                            error)) {
@@ -149,6 +140,11 @@ int MoraviApp::run() {
     // lay out and draw their pages.
     engine::FontLibrary::getInstance()->installMeasurers();
     engine::HtmlPage::install();
+
+    if (options.open.isSet()) {
+        preview = std::make_unique<ScenePreview>(options.open);
+        preview->install();
+    }
 
     delegate = std::make_unique<AppDelegate>();
     if (options.hasSeed) {
@@ -226,6 +222,59 @@ void MoraviApp::openPopupInRoom() {
     });
 }
 
+int MoraviApp::openDataDirectory() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    dataDir = std::make_unique<DataDirectory>();
+    std::string error;
+    if (options.usesDataCopy()) {
+        // A preview plays on a copy: whatever it changes, the player's own save stays.
+        const std::string source = engine::FileUtils::defaultWritablePath();
+        if (!dataDir->openCopy(source, error)) {
+            std::cerr << "moravi: " << error << "\n";
+            return 1;
+        }
+        if (dataDir->copiedFrom().empty())
+            std::cerr << "moravi: --open plays as a new player on a throw-away data directory "
+                      << dataDir->path() << " (there is no " << source << ")\n";
+        else
+            std::cerr << "moravi: --open plays on a throw-away copy of " << dataDir->copiedFrom()
+                      << " in " << dataDir->path() << "; the player's data are left as they are\n";
+        if (dataDir->sourceWasInUse())
+            std::cerr << "moravi: another moravi is running on " << dataDir->copiedFrom()
+                      << "; the copy may miss its latest changes\n";
+    } else if (!dataDir->open(options.dataDir.empty() ? files->getWritablePath() : options.dataDir,
+                              error)) {
+        std::cerr << "moravi: " << error << "\n";
+        return 1;
+    }
+    files->setWritablePath(dataDir->path());
+    if (!dataDir->checkDatabase(kDatabaseFile, error)) {
+        if (dataDir->isCopy())
+            std::cerr << "moravi: the copy of the player's data cannot be used: " << error
+                      << "\nThe player's data are left as they are; --data-dir chooses another "
+                      << "directory.\n";
+        else
+            std::cerr << "moravi: " << error << "\nThe file is left as it is; move it away or "
+                      << "choose another --data-dir.\n";
+        return 1;
+    }
+    return 0;
+}
+
+void MoraviApp::stepUntilOpened() {
+    int settled = 0;
+    for (int frame = 0; frame < ProgramOptions::kOpenMaxFrames; ++frame) {
+        FrameDriver::step(1);
+        if (preview->isOnScreen())
+            ++settled;
+        auto* boot = dynamic_cast<LogoScene*>(SceneQuery::currentScene());
+        if (settled >= ProgramOptions::kOpenSettleFrames || (boot && boot->isStopped()))
+            return;
+    }
+    std::cerr << "moravi: " << preview->getTarget().describe() << " was not on screen after "
+              << ProgramOptions::kOpenMaxFrames << " frames\n";
+}
+
 int MoraviApp::bootVerdict() const {
     auto* boot = dynamic_cast<LogoScene*>(SceneQuery::currentScene());
     if (!boot || !boot->isStopped())
@@ -235,7 +284,10 @@ int MoraviApp::bootVerdict() const {
 }
 
 int MoraviApp::runHeadless() {
-    FrameDriver::step(options.frames > 0 ? options.frames : ProgramOptions::kHeadlessFrames);
+    if (preview && options.frames == 0)
+        stepUntilOpened();
+    else
+        FrameDriver::step(options.frames > 0 ? options.frames : ProgramOptions::kHeadlessFrames);
     int status = 0;
     if (!options.screenshot.empty()) {
         engine::OffscreenRenderer offscreen(options.width, options.height);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <ostream>
+#include <sstream>
 
 namespace {
 
@@ -101,6 +102,15 @@ bool ProgramOptions::parse(int argc, char** argv, ProgramOptions& o, std::string
                 error = "--popup takes review, tv or listener";
                 return false;
             }
+        } else if (arg == "--open") {
+            if (!value(v))
+                return false;
+            if (!OpenTarget::parse(v, o.open, error)) {
+                std::ostringstream usage;
+                OpenTarget::printUsage(usage);
+                error += "\n" + usage.str();
+                return false;
+            }
         } else if (arg == "--installed-app") {
             if (!value(v))
                 return false;
@@ -183,7 +193,11 @@ void ProgramOptions::printHelp(std::ostream& out) {
            "  --script FILE       play a scenario headless as fast as the machine can and\n"
            "                      exit 0 when every expectation held (see below)\n"
            "  --installed-app PKG treat an Android package as installed (repeatable)\n"
-           "  --popup NAME        open the review, tv or listener popup (to look at it)\n"
+           "  --popup NAME        open the review, tv or listener popup (to look at it)\n";
+    OpenTarget::printUsage(out);
+    out << "                      headless without --frames it runs until the scene has\n"
+           "                      been up 5 seconds; an id the content does not have is\n"
+           "                      logged and the boot hands over as usual\n"
            "  --help              this text\n"
            "\n"
            "In the window: the mouse is the finger; B sends the app to the background and\n"

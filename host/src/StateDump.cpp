@@ -17,8 +17,10 @@
 #include "Element/Talk/TalkBase.h"
 #include "Element/Talk/TalkWindow.h"
 #include "ScenarioScript.h"
+#include "Scene/AlbumScene.h"
 #include "Scene/SceneFactory.h"
 #include "Scene/SceneVane.h"
+#include "Scene/StoryScene.h"
 #include "Scene/TalkScene.h"
 
 #include <engine/Label.h>
@@ -147,15 +149,11 @@ JsonValue strings(const std::vector<std::string>& list) {
     return JsonValue(a);
 }
 
-// The talk scene: the routes drawn in this visit, the talk playing, its window and card.
-JsonValue talkJson(const TalkScene& scene) {
-    JsonObject t;
-    t["playedRouteIds"] = strings(scene.getPlayedRouteIds());
-    t["isTvTalk"] = JsonValue(scene.getIsTvTalk());
-    t["paid"] = JsonValue(static_cast<int64_t>(scene.getPaidCount()));
-    TalkBase* talk = scene.getTalkBase();
+// The script a talk base plays: its route, the ends and still changes sent, the
+// background, the lines in its window, the result card.
+void scriptJson(TalkBase* talk, JsonObject& t) {
     if (!talk)
-        return JsonValue(t);
+        return;
     t["route"] = JsonValue(talk->getTalkRouteId());
     t["ends"] = JsonValue(static_cast<int64_t>(talk->getSentCount(TalkBase::kSeqEnd)));
     t["stillChanges"] =
@@ -168,6 +166,23 @@ JsonValue talkJson(const TalkScene& scene) {
                 lines.push_back(line->getString());
     t["words"] = strings(lines);
     t["resultCard"] = JsonValue(talk->getPopupResult() && talk->getPopupResult()->isVisible());
+}
+
+// The talk scene: the routes drawn in this visit, the talk playing, its window and card.
+JsonValue talkJson(const TalkScene& scene) {
+    JsonObject t;
+    t["playedRouteIds"] = strings(scene.getPlayedRouteIds());
+    t["isTvTalk"] = JsonValue(scene.getIsTvTalk());
+    t["paid"] = JsonValue(static_cast<int64_t>(scene.getPaidCount()));
+    scriptJson(scene.getTalkBase(), t);
+    return JsonValue(t);
+}
+
+// The story scene: the story playing and its script.
+JsonValue storyJson(const StoryScene& scene) {
+    JsonObject t;
+    t["storyId"] = JsonValue(static_cast<int64_t>(scene.getStory().storyId));
+    scriptJson(scene.getTalkBase(), t);
     return JsonValue(t);
 }
 
@@ -179,6 +194,13 @@ JsonValue StateDump::build(const Sources& sources) {
     o["scene"] = JsonValue(SceneQuery::currentSceneName());
     o["requestedScene"] =
         JsonValue(std::string(SceneFactory::nameOf(SceneFactory::lastRequested())));
+    // The album's tab on screen, by its button's text: "chara", "talk", "listener".
+    if (auto* album = dynamic_cast<AlbumScene*>(SceneQuery::currentScene())) {
+        const AlbumScene::kSelectTab tab = album->getSelectTab();
+        o["albumTab"] = JsonValue(std::string(tab == AlbumScene::kTabChara  ? "chara"
+                                              : tab == AlbumScene::kTabItem ? "talk"
+                                                                            : "listener"));
+    }
     o["player"] = rowJson(playerRow(game->player), *PlayerDAO::getInstance());
     o["playerSetting"] = rowJson(settingRow(game->playerSetting), *PlayerSettingDAO::getInstance());
     // Through the game's own getters, which apply a recovery that is due as the screens
@@ -210,6 +232,8 @@ JsonValue StateDump::build(const Sources& sources) {
     o["popups"] = strings(SceneQuery::popupNames(SceneQuery::searchedScene()));
     if (auto* talkScene = dynamic_cast<TalkScene*>(SceneQuery::currentScene()))
         o["talk"] = talkJson(*talkScene);
+    if (auto* storyScene = dynamic_cast<StoryScene*>(SceneQuery::currentScene()))
+        o["story"] = storyJson(*storyScene);
     o["messages"] =
         strings(sources.messages ? sources.messages->getMessages() : std::vector<std::string>());
     JsonArray notices;

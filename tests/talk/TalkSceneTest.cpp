@@ -493,4 +493,86 @@ TEST_F(TalkSceneTest, SceneFactoryBuildsTheTalkScene) {
     EXPECT_EQ(made->getSceneType(), SceneVane::kTalk);
 }
 
+// What the desktop program's --open asks of the talk scene: the talk named plays as soon as
+// the scene is in, without the stand-by panel or a draw; from a route when one is given; a
+// TV talk as after a video; a talk without lines leaves the scene as it would be.
+TEST_F(TalkSceneTest, AnOpeningPlaysItsTalkAtOnceInPlaceOfTheStandBy) {
+    struct Case {
+        const char* name;
+        bool tv;
+        const char* from;
+        const char* firstWords;
+        int talksUsed;
+    } cases[] = {
+        {"talk", false, "", "words 1", 1},
+        {"talk from a route", false, "1.1", "words 1.1", 1},
+        {"TV talk", true, "", "words 7", 0},
+        {"TV talk from a route", true, "7.1", "words 7.1", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        load({talk(1, "1", {{"title", text("ハルの特技")}})}, twoLines("1"), {talk(7, "7")},
+             twoLines("7", 10));
+        TalkEntity opening;
+        opening.talkId = c.tv ? 7 : 1;
+        opening.routeId = c.tv ? "7" : "1";
+        const int talksBefore = game->getTalkRemainCount();
+        talkScene = TalkScene::create();
+        ASSERT_NE(talkScene, nullptr);
+        talkScene->setOpening(opening, c.from, c.tv);
+        runScene(talkScene);
+        advance(2);
+        EXPECT_FALSE(standByShows());
+        advance(4);
+        ASSERT_FALSE(base()->getTalkWindow()->getLines().empty());
+        EXPECT_EQ(base()->getTalkWindow()->getLines()[0]->getString(), c.firstWords);
+        EXPECT_EQ(talkScene->getIsTvTalk(), c.tv);
+        EXPECT_EQ(talkScene->getPlayedRouteIds(),
+                  c.tv ? std::vector<std::string>{} : std::vector<std::string>{"1"});
+        EXPECT_EQ(game->getTalkRemainCount(), talksBefore - c.talksUsed);
+        // The rest of the visit is the scene's own: the talk ends and its card shows.
+        playToTheEnd();
+        EXPECT_TRUE(card()->isVisible() || talkScene->getPopupTv());
+    }
+}
+
+TEST_F(TalkSceneTest, AnOpeningWithoutLinesLeavesTheStandByAsUsual) {
+    load({talk(1, "1")}, {});
+    TalkEntity opening;
+    opening.talkId = 1;
+    opening.routeId = "1";
+    talkScene = TalkScene::create();
+    talkScene->setOpening(opening, "", false);
+    runScene(talkScene);
+    advance(2);
+    EXPECT_TRUE(standByShows());
+    EXPECT_TRUE(talkScene->getPlayedRouteIds().empty());
+    EXPECT_EQ(game->getTalkRemainCount(), 5);
+}
+
+// The boot's hand-over takes the boot target once; a target that builds nothing lets the
+// boot go to the scene the player's stage leads to.
+TEST_F(TalkSceneTest, TheBootTargetIsTakenOnceAndNullFallsBack) {
+    loadOneTalk();
+    int calls = 0;
+    SceneFactory::setBootTarget([&calls]() -> SceneVane* {
+        ++calls;
+        return TalkScene::create();
+    });
+    EXPECT_NE(dynamic_cast<TalkScene*>(SceneFactory::createBootScene(SceneVane::kMain)), nullptr);
+    EXPECT_EQ(calls, 1);
+    SceneFactory::createBootScene(SceneVane::kMain); // the room's maker of the fixture
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(roomMoves, 1);
+
+    SceneFactory::setBootTarget([&calls]() -> SceneVane* {
+        ++calls;
+        return nullptr;
+    });
+    SceneFactory::createBootScene(SceneVane::kMain);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(roomMoves, 2);
+    EXPECT_TRUE(logs().contains("scene: the boot hands over to the room scene"));
+}
+
 } // namespace

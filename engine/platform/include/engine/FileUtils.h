@@ -41,6 +41,8 @@ public:
     /// $XDG_DATA_HOME/moravi, else ~/.local/share/moravi.
     std::string getWritablePath();
     void setWritablePath(const std::string& dir);
+    /// The default writable directory, ending in '/', without creating it.
+    static std::string defaultWritablePath();
 
     /// Writes a file atomically (temporary file, fsync, rename). Creates missing folders.
     static bool writeFileAtomically(const std::string& path, const std::string& data);
