@@ -26,6 +26,8 @@
 #include <engine/SpriteFrameCache.h>
 #include <engine/TextureCache.h>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -41,21 +43,7 @@ GameData* albumGame() {
     dir = new testing_support::TempDir();
     engine::Log::setSink([](engine::Log::kLevel, const std::string&) {});
     engine::FileUtils::getInstance()->setWritablePath(dir->path());
-    using namespace moravi::master;
-    std::ostringstream out, err;
-    if (MasterCommands::pack(
-            {"--content", MasterCommands::defaultContentDir(), "--out", dir->path() + "prd"}, out,
-            err) != 0)
-        return nullptr;
-    std::vector<std::string> args{"import"};
-    for (const auto& kind : MasterKind::all())
-        args.push_back(dir->path() + "prd/" + kind.archive);
-    args.push_back("--db");
-    args.push_back(dir->path() + "moravi.db");
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    if (runImportCommand(static_cast<int>(argv.size()), argv.data(), out, err) != 0)
+    if (!bench_support::importShippedContent(dir->path()))
         return nullptr;
     SqliteConnection::closeAll();
 
@@ -63,13 +51,7 @@ GameData* albumGame() {
     DatabaseSetup::initSqlite();
     game = GameData::getInstance();
     game->init();
-    bool meet = false;
-    for (const auto& item : ItemDAO::getInstance()->getAlbumEntityDataList())
-        if ((meet = !meet))
-            game->saveRemovedItemHistory(item.itemId);
-    for (const auto& talk : TalkDAO::getInstance()->getAllEntityDataList())
-        if ((meet = !meet))
-            game->saveTalkHistory(talk.talkId);
+    bench_support::meetHalfTheContent(game);
     return game;
 }
 

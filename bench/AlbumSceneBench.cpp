@@ -26,6 +26,8 @@
 #include <engine/SpriteFrameCache.h>
 #include <engine/TextureCache.h>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -38,35 +40,13 @@ bool contentGame() {
         return state > 0;
     state = -1;
     static testing_support::TempDir dir;
-    engine::Log::setSink([](engine::Log::kLevel, const std::string&) {});
-    engine::FileUtils::getInstance()->setWritablePath(dir.path());
-    engine::FileUtils::getInstance()->setSearchPaths(AssetPaths::searchPaths());
-    engine::JniHelper::registerStaticMethod(
-        game_fixture::kActivity, "getVerString", "()Ljava/lang/String;",
-        [](const engine::JniHelper::Args&) { return engine::Value("1.2.0"); });
-    using namespace moravi::master;
-    std::ostringstream out, err;
-    if (MasterCommands::pack(
-            {"--content", MasterCommands::defaultContentDir(), "--out", dir.path() + "prd"}, out,
-            err) != 0)
-        return false;
-    std::vector<std::string> args{"import"};
-    for (const auto& kind : MasterKind::all())
-        args.push_back(dir.path() + "prd/" + kind.archive);
-    args.push_back("--db");
-    args.push_back(dir.path() + "moravi.db");
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    if (runImportCommand(static_cast<int>(argv.size()), argv.data(), out, err) != 0)
+    bench_support::prepareGame(dir.path());
+    if (!bench_support::importShippedContent(dir.path()))
         return false;
     SqliteConnection::closeAll();
 
     engine::Director* director = engine::Director::getInstance();
-    engine::GLView* view = engine::GLView::create("bench");
-    view->setFrameSize(1080, 1920);
-    view->setDesignResolutionSize(960, 1704, engine::GLView::kResolutionPolicy::kFixedWidth);
-    director->setOpenGLView(view);
+    bench_support::setPhoneView();
     director->setAnimationInterval(1.0f / 30);
     director->runWithScene(engine::Scene::create());
     director->mainLoop();
@@ -75,13 +55,7 @@ bool contentGame() {
     GameData* game = GameData::getInstance();
     game->setReady(true);
     game->init();
-    bool meet = false;
-    for (const auto& item : ItemDAO::getInstance()->getAlbumEntityDataList())
-        if ((meet = !meet))
-            game->saveRemovedItemHistory(item.itemId);
-    for (const auto& talk : TalkDAO::getInstance()->getAllEntityDataList())
-        if ((meet = !meet))
-            game->saveTalkHistory(talk.talkId);
+    bench_support::meetHalfTheContent(game);
     state = 1;
     return true;
 }

@@ -20,6 +20,8 @@
 #include <engine/JniHelper.h>
 #include <engine/Log.h>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -40,12 +42,8 @@ void loadTalks() {
     engine::FileUtils::getInstance()->setSearchPaths(AssetPaths::searchPaths());
     engine::FontLibrary::getInstance()->installMeasurers();
     engine::Director* director = engine::Director::getInstance();
-    if (!director->getOpenGLView()) {
-        engine::GLView* view = engine::GLView::create("bench");
-        view->setFrameSize(1080, 1920);
-        view->setDesignResolutionSize(960, 1704, engine::GLView::kResolutionPolicy::kFixedWidth);
-        director->setOpenGLView(view);
-    }
+    if (!director->getOpenGLView())
+        bench_support::setPhoneView();
     if (!GameData::getInstance()->getReady()) {
         engine::FileUtils::getInstance()->setWritablePath(dir.path());
         engine::JniHelper::registerStaticMethod(

@@ -17,6 +17,8 @@
 #include <engine/Log.h>
 #include <engine/Scene.h>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -32,17 +34,9 @@ Room& room() {
     if (r.scene)
         return r;
     static testing_support::TempDir dir;
-    engine::Log::setSink([](engine::Log::kLevel, const std::string&) {});
-    engine::FileUtils::getInstance()->setWritablePath(dir.path());
-    engine::FileUtils::getInstance()->setSearchPaths(AssetPaths::searchPaths());
-    engine::JniHelper::registerStaticMethod(
-        game_fixture::kActivity, "getVerString", "()Ljava/lang/String;",
-        [](const engine::JniHelper::Args&) { return engine::Value("1.2.0"); });
+    bench_support::prepareGame(dir.path());
     engine::Director* director = engine::Director::getInstance();
-    engine::GLView* view = engine::GLView::create("bench");
-    view->setFrameSize(1080, 1920);
-    view->setDesignResolutionSize(960, 1704, engine::GLView::kResolutionPolicy::kFixedWidth);
-    director->setOpenGLView(view);
+    bench_support::setPhoneView();
     director->setAnimationInterval(1.0f / 30);
     game_fixture::loadGame(game_fixture::Tuning(), 5);
     r.scene = engine::Scene::create();

@@ -21,6 +21,8 @@
 #include <engine/OffscreenRenderer.h>
 #include <engine/Scene.h>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -35,10 +37,7 @@ engine::Director* director() {
 
 /// The program's window: 540 x 960 pixels showing the 960-wide design.
 void programView() {
-    engine::GLView* view = engine::GLView::create("bench");
-    view->setFrameSize(540, 960);
-    view->setDesignResolutionSize(960, 1704, engine::GLView::kResolutionPolicy::kFixedWidth);
-    director()->setOpenGLView(view);
+    bench_support::setPhoneView(540, 960);
     director()->setAnimationInterval(1.0f / 30);
 }
 
@@ -59,11 +58,7 @@ void freshGame() {
     MainSceneItemData::destroyInstance();
     sqliteDAO::destroyInstances();
     programView();
-    engine::FileUtils::getInstance()->setWritablePath(dir->path());
-    engine::FileUtils::getInstance()->setSearchPaths(AssetPaths::searchPaths());
-    engine::JniHelper::registerStaticMethod(
-        game_fixture::kActivity, "getVerString", "()Ljava/lang/String;",
-        [](const engine::JniHelper::Args&) { return engine::Value("1.2.0"); });
+    bench_support::prepareGame(dir->path());
     game_fixture::Tuning tuning;
     tuning.itemMax = kRoomItems;
     // A gauge that never fills: the room stays, with no move to the release story.

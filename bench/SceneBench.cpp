@@ -15,6 +15,8 @@
 #include <engine/JniHelper.h>
 #include <engine/Log.h>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -39,17 +41,9 @@ BenchScene* roomScene() {
     if (scene)
         return scene;
     static testing_support::TempDir dir;
-    engine::Log::setSink([](engine::Log::kLevel, const std::string&) {});
-    engine::FileUtils::getInstance()->setWritablePath(dir.path());
-    engine::FileUtils::getInstance()->setSearchPaths(AssetPaths::searchPaths());
-    engine::JniHelper::registerStaticMethod(
-        game_fixture::kActivity, "getVerString", "()Ljava/lang/String;",
-        [](const engine::JniHelper::Args&) { return engine::Value("1.2.0"); });
+    bench_support::prepareGame(dir.path());
     engine::Director* director = engine::Director::getInstance();
-    engine::GLView* view = engine::GLView::create("bench");
-    view->setFrameSize(1080, 1920);
-    view->setDesignResolutionSize(960, 1704, engine::GLView::kResolutionPolicy::kFixedWidth);
-    director->setOpenGLView(view);
+    bench_support::setPhoneView();
     game_fixture::Tuning tuning;
     tuning.itemMax = 20;
     game_fixture::loadGame(tuning, 5);

@@ -18,6 +18,8 @@
 #include <engine/Log.h>
 #include <engine/Scene.h>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -47,12 +49,8 @@ std::vector<TalkDetailDTO> script() {
 
 engine::Scene* stage() {
     engine::Director* director = engine::Director::getInstance();
-    if (!director->getOpenGLView()) {
-        engine::GLView* view = engine::GLView::create("bench");
-        view->setFrameSize(1080, 1920);
-        view->setDesignResolutionSize(960, 1704, engine::GLView::kResolutionPolicy::kFixedWidth);
-        director->setOpenGLView(view);
-    }
+    if (!director->getOpenGLView())
+        bench_support::setPhoneView();
     if (!director->getRunningScene()) {
         engine::Scene* scene = engine::Scene::create();
         director->runWithScene(scene);

@@ -18,6 +18,8 @@
 #include <engine/Log.h>
 #include <engine/Scene.h>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -28,19 +30,10 @@ void setUpGame() {
         return;
     done = true;
     static testing_support::TempDir dir;
-    engine::Log::setSink([](engine::Log::kLevel, const std::string&) {});
-    engine::FileUtils::getInstance()->setWritablePath(dir.path());
-    engine::FileUtils::getInstance()->setSearchPaths(AssetPaths::searchPaths());
-    engine::JniHelper::registerStaticMethod(
-        game_fixture::kActivity, "getVerString", "()Ljava/lang/String;",
-        [](const engine::JniHelper::Args&) { return engine::Value("1.2.0"); });
+    bench_support::prepareGame(dir.path());
     engine::Director* director = engine::Director::getInstance();
-    if (!director->getOpenGLView()) {
-        engine::GLView* view = engine::GLView::create("bench");
-        view->setFrameSize(1080, 1920);
-        view->setDesignResolutionSize(960, 1704, engine::GLView::kResolutionPolicy::kFixedWidth);
-        director->setOpenGLView(view);
-    }
+    if (!director->getOpenGLView())
+        bench_support::setPhoneView();
     game_fixture::Tuning tuning;
     game_fixture::loadGame(tuning, 5);
 }

@@ -425,12 +425,7 @@ void AlbumScene::openShare() {
     if (!share)
         return;
     setPopupShare(share);
-    if (engine::Node* csb = share->getCsb()) {
-        csb->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-        csb->setPosition(baseNode->getPosMid());
-        csb->setVisible(false);
-        baseNode->addChild(csb, 7);
-    }
+    placeSharePopup(share, 7);
     share->show(this);
 }
 
@@ -456,13 +451,7 @@ void AlbumScene::pushAlbumPopupTalk(AlbumPopupTalk* popup, AlbumPopupBase::kBtn 
 }
 
 void AlbumScene::setPopupShare(PopupShare* popup) {
-    if (popup == popupShare)
-        return;
-    if (popup)
-        popup->retain();
-    if (popupShare)
-        popupShare->release();
-    popupShare = popup;
+    engine::setRetained(popupShare, popup);
 }
 
 // ---------------------------------------------------------------- ranking

@@ -78,19 +78,11 @@ MainScene* MainScene::createScene() {
 }
 
 void MainScene::setPopupShare(PopupShare* w) {
-    if (w)
-        w->retain();
-    if (popupShare)
-        popupShare->release();
-    popupShare = w;
+    engine::setRetained(popupShare, w);
 }
 
 void MainScene::setPopupReview(PopupReview* w) {
-    if (w)
-        w->retain();
-    if (popupReview)
-        popupReview->release();
-    popupReview = w;
+    engine::setRetained(popupReview, w);
 }
 
 // ---------------------------------------------------------------- building the room
@@ -263,13 +255,7 @@ void MainScene::initPopupShare() {
     if (!popup)
         return;
     setPopupShare(popup);
-    engine::Node* csb = popup->getCsb();
-    if (!csb)
-        return;
-    csb->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    csb->setPosition(getBaseNode()->getPosMid());
-    csb->setVisible(false);
-    getBaseNode()->addChild(csb, getZorder(kZPopup));
+    placeSharePopup(popup, getZorder(kZPopup));
 }
 
 void MainScene::setItemAddRect(bool fever) {

@@ -4,6 +4,7 @@
 #include "Data/WordData.h"
 #include "Element/Common/BaseNode.h"
 #include "Element/Common/CsbUtil.h"
+#include "Element/Share/PopupShare.h"
 #include "Manager/RankingManager.h"
 #include "Manager/SoundManager.h"
 #include "NativeExt/AdNativeBridge.h"
@@ -64,6 +65,17 @@ void SceneVane::initBaseNode() {
     setBaseNode(node);
     node->setScale(engine::Director::getInstance()->getWinSize().width / BaseNode::kDesignWidth);
     addChild(node);
+}
+
+void SceneVane::placeSharePopup(PopupShare* popup, int zOrder) {
+    BaseNode* base = getBaseNode();
+    engine::Node* layout = popup ? popup->getCsb() : nullptr;
+    if (!base || !layout || layout->getParent())
+        return;
+    layout->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    layout->setPosition(base->getPosMid());
+    layout->setVisible(false);
+    base->addChild(layout, zOrder);
 }
 
 void SceneVane::moveScene(long arg) {

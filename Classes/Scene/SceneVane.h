@@ -14,6 +14,7 @@
 
 class BaseNode;
 class GameData;
+class PopupShare;
 class SoundManager;
 
 namespace engine {
@@ -91,6 +92,10 @@ protected:
     explicit SceneVane(kSceneType type);
     /// Draws r in 0..99 for the interstitial rolls (lrand48 scaled to [0, 1)).
     static int rollPercent();
+    /// Puts the share popup's layout, hidden, in the middle of the base node at zOrder: the
+    /// popup keeps its layout out of any tree and the scene shows it. Does nothing without a
+    /// popup, a layout or a base node, or when the layout has a parent already.
+    void placeSharePopup(PopupShare* popup, int zOrder);
 
     bool isMovingScene = false;
     SoundManager* soundManager = nullptr;

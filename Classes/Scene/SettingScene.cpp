@@ -99,11 +99,7 @@ bool SettingScene::initSetting() {
 }
 
 void SettingScene::setBannerFrame(engine::SpriteFrame* frame) {
-    if (frame)
-        frame->retain();
-    if (bannerFrame)
-        bannerFrame->release();
-    bannerFrame = frame;
+    engine::setRetained(bannerFrame, frame);
 }
 
 void SettingScene::setWallMaker(WallMaker maker) {

@@ -78,24 +78,12 @@ void StoryScene::initUI() {
 }
 
 void StoryScene::setPopupShare(PopupShare* popup) {
-    if (popup)
-        popup->retain();
-    if (popupShare)
-        popupShare->release();
-    popupShare = popup;
+    engine::setRetained(popupShare, popup);
 }
 
 void StoryScene::initPopupShare() {
-    BaseNode* base = getBaseNode();
     setPopupShare(PopupShare::create());
-    if (!popupShare || !base || !popupShare->getCsb())
-        return;
-    engine::Node* layout = popupShare->getCsb();
-    layout->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    layout->setPosition(base->getPosMid());
-    layout->setVisible(false);
-    if (!layout->getParent())
-        base->addChild(layout, 2);
+    placeSharePopup(popupShare, 2);
 }
 
 void StoryScene::initTalkBase() {

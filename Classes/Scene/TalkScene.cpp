@@ -77,14 +77,11 @@ void TalkScene::initTalkEvent() {
 }
 
 void TalkScene::initTalkBase() {
-    BaseNode* base = getBaseNode();
-    talkBase = TalkBase::create();
-    if (!talkBase || !base)
+    talkBase = TalkBase::createForTalk(
+        getBaseNode(), gameData->getTalkCharaEntity(gameData->player.charaId),
+        [this] { nextTalk(); }, [this] { pressedBackBtn(); });
+    if (!talkBase || !getBaseNode())
         return;
-    base->addChild(talkBase, 1);
-    talkBase->initUI(TalkBase::kTalk, gameData->getTalkCharaEntity(gameData->player.charaId));
-    talkBase->setEndCallback([this] { nextTalk(); });
-    talkBase->setBackCallback([this] { pressedBackBtn(); });
     initRankingInfo();
     if (TalkStandBy* standBy = talkBase->getTalkStandBy())
         standBy->setStartCallback([this] { pressedStartBtn(); });
@@ -93,24 +90,12 @@ void TalkScene::initTalkBase() {
 }
 
 void TalkScene::setPopupShare(PopupShare* popup) {
-    if (popup)
-        popup->retain();
-    if (popupShare)
-        popupShare->release();
-    popupShare = popup;
+    engine::setRetained(popupShare, popup);
 }
 
 void TalkScene::initPopupShare() {
-    BaseNode* base = getBaseNode();
     setPopupShare(PopupShare::create());
-    if (!popupShare || !base || !popupShare->getCsb())
-        return;
-    engine::Node* layout = popupShare->getCsb();
-    layout->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    layout->setPosition(base->getPosMid());
-    layout->setVisible(false);
-    if (!layout->getParent())
-        base->addChild(layout, 3);
+    placeSharePopup(popupShare, 3);
 }
 
 void TalkScene::onEnter() {

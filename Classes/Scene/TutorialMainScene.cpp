@@ -131,6 +131,13 @@ void TutorialMainScene::storePhase(int phase) {
     gameData->setTutorialPhase(phase);
 }
 
+void TutorialMainScene::enterPhase(int phase) {
+    storePhase(phase);
+    setPhaseStartStatus();
+    recoverStatus();
+    startPhase();
+}
+
 void TutorialMainScene::popupStep(float delay, int word) {
     scheduleOnce([this, word](float) { showPopupTutorial(word, [this] { setNextSubPhase(); }); },
                  delay, kPopupDelayKey);
@@ -237,10 +244,7 @@ void TutorialMainScene::operationItem() {
         for (const MainSceneItemDTO& entry : itemData->getMainSceneItemList())
             if (auto* item = dynamic_cast<Item*>(getBaseNode()->getChildByTag(entry.tag)))
                 item->hideSwipeIcon();
-        storePhase(kPhaseMood);
-        setPhaseStartStatus();
-        recoverStatus();
-        startPhase();
+        enterPhase(kPhaseMood);
         break;
     default:
         break;
@@ -260,10 +264,7 @@ void TutorialMainScene::operationMood() {
         break;
     case 3:
         hideBigIconArrow();
-        storePhase(kPhaseTalk);
-        setPhaseStartStatus();
-        recoverStatus();
-        startPhase();
+        enterPhase(kPhaseTalk);
         break;
     default:
         break;

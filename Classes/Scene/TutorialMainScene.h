@@ -79,6 +79,8 @@ private:
     void popupStep(float delay, int word);
     void setItemsTouchable(bool touchable);
     void storePhase(int phase);
+    /// Stores the phase and starts it from its start status, as a resume would.
+    void enterPhase(int phase);
 
     int subPhase = 0;
     IconArrow* bigIconArrow = nullptr; // on the base node

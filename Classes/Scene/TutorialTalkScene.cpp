@@ -69,35 +69,18 @@ void TutorialTalkScene::initRoomBarHelp() {
 }
 
 void TutorialTalkScene::initTalkBase() {
-    BaseNode* base = getBaseNode();
-    talkBase = TalkBase::create();
-    if (!talkBase || !base)
-        return;
-    base->addChild(talkBase, 1);
-    talkBase->initUI(TalkBase::kTalk, gameData->getTalkCharaEntity(gameData->player.charaId));
-    talkBase->setEndCallback([this] { nextTalk(); });
-    talkBase->setBackCallback([this] { pressedBackBtn(); });
+    talkBase = TalkBase::createForTalk(
+        getBaseNode(), gameData->getTalkCharaEntity(gameData->player.charaId),
+        [this] { nextTalk(); }, [this] { pressedBackBtn(); });
 }
 
 void TutorialTalkScene::setPopupShare(PopupShare* popup) {
-    if (popup)
-        popup->retain();
-    if (popupShare)
-        popupShare->release();
-    popupShare = popup;
+    engine::setRetained(popupShare, popup);
 }
 
 void TutorialTalkScene::initPopupShare() {
-    BaseNode* base = getBaseNode();
     setPopupShare(PopupShare::create());
-    if (!popupShare || !base || !popupShare->getCsb())
-        return;
-    engine::Node* layout = popupShare->getCsb();
-    layout->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    layout->setPosition(base->getPosMid());
-    layout->setVisible(false);
-    if (!layout->getParent())
-        base->addChild(layout, 2);
+    placeSharePopup(popupShare, 2);
 }
 
 void TutorialTalkScene::onEnterTransitionDidFinish() {

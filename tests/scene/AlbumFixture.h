@@ -21,7 +21,7 @@
 #include "Scene/SceneFactory.h"
 #include "TalkFixture.h"
 
-#include "HeadlessFixture.h"
+#include "GameSceneFixture.h"
 
 #include <engine/AudioEngine.h>
 #include <engine/Button.h>
@@ -49,15 +49,10 @@ inline AlbumCharaDTO chara(bool opened) {
     return dto;
 }
 
-class AlbumFixture : public testing_support::HeadlessFixture {
+class AlbumFixture : public testing_support::GameSceneFixture {
 protected:
     void SetUp() override {
-        HeadlessFixture::SetUp();
-        engine::FileUtils::getInstance()->setSearchPaths(AssetPaths::searchPaths());
-        engine::AudioEngine::getInstance()->setBackend(audio);
-        engine::JniHelper::registerStaticMethod(
-            game_fixture::kActivity, "getVerString", "()Ljava/lang/String;",
-            [](const engine::JniHelper::Args&) { return engine::Value("1.2.0"); });
+        GameSceneFixture::SetUp();
         engine::JniHelper::registerStaticMethod(
             game_fixture::kActivity, "onLaunchBrowser", "(Ljava/lang/String;)V",
             [this](const engine::JniHelper::Args& args) {
@@ -71,7 +66,7 @@ protected:
     }
     void TearDown() override {
         Brisvane::HouseWall::setWallUrl("");
-        HeadlessFixture::TearDown();
+        GameSceneFixture::TearDown();
     }
 
     /// Loads the game with three talks and the word of the other apps' address.
@@ -146,8 +141,6 @@ protected:
     /// Waits out the buttons' shared gate (one button per 0.5 s).
     void pastGate() { advance(0.6); }
 
-    std::shared_ptr<engine::RecordingAudioBackend> audio =
-        std::make_shared<engine::RecordingAudioBackend>();
     game_fixture::Tuning tuning;
     GameData* game = nullptr;
     std::vector<std::string> browsed;

@@ -2,6 +2,7 @@
 // cells, and the detail pages of a listener and of a talk. The pictures are saved when
 // MORAVI_RENDER_SHOTS names a folder ("album_<name>.png").
 #include "AlbumFixture.h"
+#include "ScreenshotFixture.h"
 
 #include <engine/GLView.h>
 #include <engine/OffscreenRenderer.h>
@@ -11,24 +12,11 @@
 
 namespace {
 
-class AlbumSceneScreenshotTest : public album_fixture::AlbumFixture {
+class AlbumSceneScreenshotTest
+    : public screenshot_fixture::ScreenshotFixture<album_fixture::AlbumFixture> {
 protected:
-    engine::Size windowSize() const override { return engine::Size(540, 960); }
-    void SetUp() override {
-        // First, so the texts are measured with the real fonts.
-        out = std::make_unique<engine::OffscreenRenderer>(540, 960);
-        AlbumFixture::SetUp();
-    }
-    engine::Color4B at(const engine::Vec2& design) const {
-        const engine::Vec2 w = director()->getOpenGLView()->designToWindow(design);
-        return out->readPixel(static_cast<int>(w.x), static_cast<int>(w.y));
-    }
-    void shoot(const std::string& name) {
-        out->renderFrame(director());
-        if (const char* dir = std::getenv("MORAVI_RENDER_SHOTS"))
-            EXPECT_TRUE(out->saveToFile(std::string(dir) + "/album_" + name + ".png"));
-    }
-    std::unique_ptr<engine::OffscreenRenderer> out;
+    /// Saved as "album_<name>.png".
+    void shoot(const std::string& name) { ScreenshotFixture::shoot("album_" + name + ".png"); }
 };
 
 TEST_F(AlbumSceneScreenshotTest, EachTabAndTheDetailPagesReadAsAGame) {

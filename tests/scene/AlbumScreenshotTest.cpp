@@ -13,6 +13,7 @@
 #include "Element/Room/RoomDustBox.h"
 
 #include "RoomFixture.h"
+#include "ScreenshotFixture.h"
 
 #include <engine/GLView.h>
 #include <engine/Layout.h>
@@ -28,24 +29,8 @@ namespace {
 
 using room_fixture::RoomFixture;
 
-class AlbumScreenshotTest : public RoomFixture {
+class AlbumScreenshotTest : public screenshot_fixture::ScreenshotFixture<RoomFixture> {
 protected:
-    engine::Size windowSize() const override { return engine::Size(540, 960); }
-    void SetUp() override {
-        // First, so the texts are measured with the real fonts.
-        out = std::make_unique<engine::OffscreenRenderer>(540, 960);
-        RoomFixture::SetUp();
-    }
-    engine::Color4B at(const engine::Vec2& design) const {
-        const engine::Vec2 w = director()->getOpenGLView()->designToWindow(design);
-        return out->readPixel(static_cast<int>(w.x), static_cast<int>(w.y));
-    }
-    void shoot(const char* name) {
-        out->renderFrame(director());
-        if (const char* dir = std::getenv("MORAVI_RENDER_SHOTS")) {
-            EXPECT_TRUE(out->saveToFile(std::string(dir) + "/" + name));
-        }
-    }
     /// The room behind a popup: its background and a listener on the floor.
     void room() {
         engine::Node* bg = engine::LayoutLoader::createNode("csb/zuno_UI/res/room_bg.csb");

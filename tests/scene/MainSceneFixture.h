@@ -24,50 +24,21 @@
 namespace main_scene_fixture {
 
 /// Where a move of the room arrives: an empty scene of the asked type.
-class StandInScene final : public SceneVane {
-public:
-    static StandInScene* create(kSceneType type) {
-        auto* s = new (std::nothrow) StandInScene(type);
-        if (s && s->init()) {
-            s->autorelease();
-            return s;
-        }
-        delete s;
-        return nullptr;
-    }
-    void onMoveScene(long) override {}
-    void rankingInfoCB(int, const std::string&) override {}
-
-private:
-    explicit StandInScene(kSceneType type) : SceneVane(type) {}
-};
+using StandInScene = testing_support::StubScene;
 
 /// The notices of the room (word numbers as the room uses them).
 inline std::string roomWordsDocument(const room_fixture::Lines& lines) {
-    using namespace master_fixture;
-    auto rows = [](const std::vector<std::string>& words) {
-        std::vector<std::vector<std::string>> out;
-        for (size_t i = 0; i < words.size(); ++i)
-            out.push_back({std::to_string(i + 1), "1", "0", "0", quoted(words[i])});
-        return out;
-    };
-    const std::vector<Column> charaWord = {
-        {"id", kKey}, {"charaId", kInt}, {"stageId", kInt}, {"mood", kInt}, {"word", kText}};
-    return document({
-        table("word_message", {{"id", kKey}, {"message", kText}},
-              // word n is the row n + 1
-              {{"10", quoted("トークが回復しました")},
-               {"11", quoted("トークで回復しました")},
-               {"18", quoted("レビューしてね")},
-               {"30", quoted("最後まで見てね")},
-               {"32", quoted("おすすめがあるよ")},
-               {"34", quoted("イベント開催中\\nフィーバーをどうぞ")}}),
-        table(
-            "word_item", {{"itemId", kKey}, {"name", kText}, {"description", kText}},
-            {{"1", quoted("まるいの"), quoted("まるい")}, {"2", quoted("しかく"), quoted("かど")}}),
-        table("word_chara_word_tap", charaWord, rows(lines.tap)),
-        table("word_chara_word_care", charaWord, rows(lines.care)),
-    });
+    using master_fixture::quoted;
+    return room_fixture::wordsDocument(
+        lines,
+        // word n is the row n + 1
+        {{"10", quoted("トークが回復しました")},
+         {"11", quoted("トークで回復しました")},
+         {"18", quoted("レビューしてね")},
+         {"30", quoted("最後まで見てね")},
+         {"32", quoted("おすすめがあるよ")},
+         {"34", quoted("イベント開催中\\nフィーバーをどうぞ")}},
+        {{"1", quoted("まるいの"), quoted("まるい")}, {"2", quoted("しかく"), quoted("かど")}});
 }
 
 class MainSceneFixture : public room_fixture::RoomFixture {
@@ -89,12 +60,8 @@ protected:
         activity = std::make_unique<DesktopActivity>(options);
         activity->registerMethods();
         NativeExt::AdNativeBridge::setAdCallBack(&AppDelegate::onAdResult);
-        for (SceneVane::kSceneType type :
-             {SceneVane::kTalk, SceneVane::kStory, SceneVane::kAlbum, SceneVane::kSetting})
-            SceneFactory::setMaker(type, [this, type]() -> SceneVane* {
-                moves.push_back(type);
-                return StandInScene::create(type);
-            });
+        testing_support::stubScenes(
+            {SceneVane::kTalk, SceneVane::kStory, SceneVane::kAlbum, SceneVane::kSetting}, moves);
         // The fixture's base node is not the room's; the room brings its own.
         base->removeFromParent();
         base = nullptr;

@@ -12,7 +12,7 @@
 #include "GameStateFixture.h"
 #include "MasterFixture.h"
 
-#include "HeadlessFixture.h"
+#include "GameSceneFixture.h"
 
 #include <engine/AudioEngine.h>
 #include <engine/FileUtils.h>
@@ -34,7 +34,14 @@ struct Lines {
     std::vector<std::string> care = {"ありがとう"};
 };
 
-inline std::string wordsDocument(const Lines& lines) {
+using Rows = std::vector<std::vector<std::string>>;
+
+/// The word tables: these messages (word n is the row n + 1), these item names and the
+/// chara lines.
+inline std::string
+wordsDocument(const Lines& lines,
+              const Rows& messages = {{"1", master_fixture::quoted("はじめまして")}},
+              const Rows& items = {}) {
     using namespace master_fixture;
     auto rows = [](const std::vector<std::string>& words) {
         std::vector<std::vector<std::string>> out;
@@ -45,22 +52,17 @@ inline std::string wordsDocument(const Lines& lines) {
     const std::vector<Column> charaWord = {
         {"id", kKey}, {"charaId", kInt}, {"stageId", kInt}, {"mood", kInt}, {"word", kText}};
     return document({
-        table("word_message", {{"id", kKey}, {"message", kText}}, {{"1", quoted("はじめまして")}}),
-        table("word_item", {{"itemId", kKey}, {"name", kText}, {"description", kText}}, {}),
+        table("word_message", {{"id", kKey}, {"message", kText}}, messages),
+        table("word_item", {{"itemId", kKey}, {"name", kText}, {"description", kText}}, items),
         table("word_chara_word_tap", charaWord, rows(lines.tap)),
         table("word_chara_word_care", charaWord, rows(lines.care)),
     });
 }
 
-class RoomFixture : public testing_support::HeadlessFixture {
+class RoomFixture : public testing_support::GameSceneFixture {
 protected:
     void SetUp() override {
-        HeadlessFixture::SetUp();
-        engine::FileUtils::getInstance()->setSearchPaths(AssetPaths::searchPaths());
-        engine::AudioEngine::getInstance()->setBackend(audio);
-        engine::JniHelper::registerStaticMethod(
-            game_fixture::kActivity, "getVerString", "()Ljava/lang/String;",
-            [](const engine::JniHelper::Args&) { return engine::Value("1.2.0"); });
+        GameSceneFixture::SetUp();
         testing_support::useThisTestsDatabase();
         game = game_fixture::loadGame(tuning, 5);
         master_fixture::importDocument(kMasterType::word, wordsDocument(lines),
@@ -131,8 +133,6 @@ protected:
         return out;
     }
 
-    std::shared_ptr<engine::RecordingAudioBackend> audio =
-        std::make_shared<engine::RecordingAudioBackend>();
     game_fixture::Tuning tuning;
     Lines lines;
     GameData* game = nullptr;

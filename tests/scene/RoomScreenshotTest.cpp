@@ -8,6 +8,7 @@
 #include "Element/Room/RoomSpeech.h"
 
 #include "RoomFixture.h"
+#include "ScreenshotFixture.h"
 #include "TalkFixture.h"
 
 #include <engine/GLView.h>
@@ -23,21 +24,7 @@ namespace {
 
 using room_fixture::RoomFixture;
 
-class RoomScreenshotTest : public RoomFixture {
-protected:
-    engine::Size windowSize() const override { return engine::Size(540, 960); }
-    void SetUp() override {
-        // First, so the texts are measured with the real fonts.
-        out = std::make_unique<engine::OffscreenRenderer>(540, 960);
-        RoomFixture::SetUp();
-    }
-    /// The colour drawn at a design point.
-    engine::Color4B at(const engine::Vec2& design) const {
-        const engine::Vec2 w = director()->getOpenGLView()->designToWindow(design);
-        return out->readPixel(static_cast<int>(w.x), static_cast<int>(w.y));
-    }
-    std::unique_ptr<engine::OffscreenRenderer> out;
-};
+class RoomScreenshotTest : public screenshot_fixture::ScreenshotFixture<RoomFixture> {};
 
 bool near(const engine::Color4B& c, int r, int g, int b, int tolerance = 40) {
     return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance &&

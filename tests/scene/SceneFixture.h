@@ -12,29 +12,14 @@
 #include <engine/Scene.h>
 #include <engine/Widget.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace scene_fixture {
 
 /// A scene that does nothing: what the scene under test hands over to.
-class StubScene final : public SceneVane {
-public:
-    static StubScene* create(kSceneType type) {
-        auto* s = new (std::nothrow) StubScene(type);
-        if (s && s->init()) {
-            s->autorelease();
-            return s;
-        }
-        delete s;
-        return nullptr;
-    }
-    void onMoveScene(long) override {}
-    void rankingInfoCB(int, const std::string&) override {}
-
-private:
-    explicit StubScene(kSceneType type) : SceneVane(type) {}
-};
+using testing_support::StubScene;
 
 class SceneFixture : public room_fixture::RoomFixture {
 protected:
@@ -56,35 +41,20 @@ protected:
 
     /// Every scene type but `keep` is built as a stand-in that records its type.
     void stubScenesExcept(std::vector<SceneVane::kSceneType> keep) {
-        for (SceneVane::kSceneType type : stubbed) {
-            bool kept = false;
-            for (auto k : keep)
-                kept = kept || k == type;
-            if (kept)
-                continue;
-            SceneFactory::setMaker(type, [this, type]() -> SceneVane* {
-                built.push_back(type);
-                return StubScene::create(type);
-            });
-        }
+        std::vector<SceneVane::kSceneType> types;
+        for (SceneVane::kSceneType type : stubbed)
+            if (std::find(keep.begin(), keep.end(), type) == keep.end())
+                types.push_back(type);
+        testing_support::stubScenes(types, built);
     }
 
     /// Replaces the word table with these messages (word number: text).
     void importWords(const std::vector<std::pair<int, std::string>>& messages) {
-        using namespace master_fixture;
-        std::vector<std::vector<std::string>> rows;
+        room_fixture::Rows rows;
         for (const auto& [word, text] : messages)
-            rows.push_back({std::to_string(word + 1), quoted(text)});
-        const std::vector<Column> charaWord = {
-            {"id", kKey}, {"charaId", kInt}, {"stageId", kInt}, {"mood", kInt}, {"word", kText}};
-        importDocument(
-            kMasterType::word,
-            document({
-                table("word_message", {{"id", kKey}, {"message", kText}}, rows),
-                table("word_item", {{"itemId", kKey}, {"name", kText}, {"description", kText}}, {}),
-                table("word_chara_word_tap", charaWord, {}),
-                table("word_chara_word_care", charaWord, {}),
-            }),
+            rows.push_back({std::to_string(word + 1), master_fixture::quoted(text)});
+        master_fixture::importDocument(
+            kMasterType::word, room_fixture::wordsDocument(room_fixture::Lines{{}, {}}, rows),
             PlayerDAO::getInstance()->getDBPath());
     }
 

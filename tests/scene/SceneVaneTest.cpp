@@ -11,7 +11,7 @@
 #include "NativeExt/LobiNativeBridge.h"
 
 #include "DesktopActivity.h"
-#include "HeadlessFixture.h"
+#include "GameSceneFixture.h"
 
 #include <engine/AudioEngine.h>
 #include <engine/EventDispatcher.h>
@@ -54,15 +54,10 @@ private:
     explicit TestScene(kSceneType type) : SceneVane(type) {}
 };
 
-class SceneVaneTest : public testing_support::HeadlessFixture {
+class SceneVaneTest : public testing_support::GameSceneFixture {
 protected:
     void SetUp() override {
-        HeadlessFixture::SetUp();
-        engine::FileUtils::getInstance()->setSearchPaths(AssetPaths::searchPaths());
-        engine::AudioEngine::getInstance()->setBackend(audio);
-        engine::JniHelper::registerStaticMethod(
-            game_fixture::kActivity, "getVerString", "()Ljava/lang/String;",
-            [](const engine::JniHelper::Args&) { return engine::Value("1.2.0"); });
+        GameSceneFixture::SetUp();
         game = game_fixture::loadGame(tuning, 5);
     }
     TestScene* enter(SceneVane::kSceneType type) {
@@ -72,8 +67,6 @@ protected:
     }
     int saves() { return logs().count("SQL : UPDATE player  SET charaId"); }
 
-    std::shared_ptr<engine::RecordingAudioBackend> audio =
-        std::make_shared<engine::RecordingAudioBackend>();
     game_fixture::Tuning tuning;
     GameData* game = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "Scene/SettingScene.h"
 
 #include "SceneFixture.h"
+#include "ScreenshotFixture.h"
 
 #include <engine/Base64.h>
 #include <engine/Button.h>
@@ -22,24 +23,12 @@ namespace {
 
 using scene_fixture::SceneFixture;
 
-class ScenesScreenshotTest : public SceneFixture {
+class ScenesScreenshotTest : public screenshot_fixture::ScreenshotFixture<SceneFixture> {
 protected:
-    engine::Size windowSize() const override { return engine::Size(540, 960); }
     void SetUp() override {
-        out = std::make_unique<engine::OffscreenRenderer>(540, 960);
-        SceneFixture::SetUp();
+        ScreenshotFixture::SetUp();
         stubScenesExcept({});
     }
-    engine::Color4B at(const engine::Vec2& design) const {
-        const engine::Vec2 w = director()->getOpenGLView()->designToWindow(design);
-        return out->readPixel(static_cast<int>(w.x), static_cast<int>(w.y));
-    }
-    void shoot(const char* name) {
-        out->renderFrame(director());
-        if (const char* dir = std::getenv("MORAVI_RENDER_SHOTS"))
-            EXPECT_TRUE(out->saveToFile(std::string(dir) + "/" + name));
-    }
-    std::unique_ptr<engine::OffscreenRenderer> out;
 };
 
 bool near(const engine::Color4B& c, int r, int g, int b, int tolerance = 40) {

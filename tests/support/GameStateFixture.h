@@ -244,6 +244,23 @@ inline GameData* loadGame(const Tuning& tuning, int tutorialPhase) {
     return g;
 }
 
+/// Answers the activity's "sendEvent" by adding its arguments, joined by "|", to `events`
+/// under `mutex` (events may come from other threads). Both must outlive the answer: a
+/// fixture's members.
+inline void recordEvents(std::mutex& mutex, std::vector<std::string>& events) {
+    engine::JniHelper::registerStaticMethod(
+        kActivity, "sendEvent", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+        [&mutex, &events](const engine::JniHelper::Args& args) {
+            std::lock_guard<std::mutex> lock(mutex);
+            std::string line;
+            for (const auto& a : args)
+                if (auto* s = std::get_if<std::string>(&a))
+                    line += (line.empty() ? "" : "|") + *s;
+            events.push_back(line);
+            return engine::Value();
+        });
+}
+
 class GameStateTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -252,17 +269,7 @@ protected:
         engine::JniHelper::registerStaticMethod(
             kActivity, "getVerString", "()Ljava/lang/String;",
             [this](const engine::JniHelper::Args&) { return engine::Value(appVersion); });
-        engine::JniHelper::registerStaticMethod(
-            kActivity, "sendEvent", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-            [this](const engine::JniHelper::Args& args) {
-                std::lock_guard<std::mutex> lock(eventsMutex);
-                std::string line;
-                for (const auto& a : args)
-                    if (auto* s = std::get_if<std::string>(&a))
-                        line += (line.empty() ? "" : "|") + *s;
-                events.push_back(line);
-                return engine::Value();
-            });
+        recordEvents(eventsMutex, events);
     }
 
     /// Creates the player tables, imports the settings master and loads the game state.

@@ -22,46 +22,14 @@ using talk_fixture::line;
 using talk_fixture::story;
 using talk_fixture::text;
 
-class StubScene final : public SceneVane {
-public:
-    static StubScene* make(kSceneType type) {
-        auto* s = new (std::nothrow) StubScene(type);
-        if (s && s->init()) {
-            s->autorelease();
-            return s;
-        }
-        delete s;
-        return nullptr;
-    }
-    void onMoveScene(long) override {}
-    void rankingInfoCB(int, const std::string&) override {}
-
-private:
-    explicit StubScene(kSceneType type) : SceneVane(type) {}
-};
-
 class StorySceneTest : public talk_test::TalkBaseFixture {
 protected:
     void SetUp() override {
         TalkBaseFixture::SetUp();
-        for (auto type : {SceneVane::kPrologue, SceneVane::kTutorialRoom, SceneVane::kMain,
-                          SceneVane::kStory, SceneVane::kAlbum})
-            SceneFactory::setMaker(type, [this, type]() -> SceneVane* {
-                built.push_back(type);
-                return StubScene::make(type);
-            });
-        engine::JniHelper::registerStaticMethod(
-            game_fixture::kActivity, "sendEvent",
-            "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-            [this](const engine::JniHelper::Args& args) {
-                std::lock_guard<std::mutex> lock(eventsMutex);
-                std::string joined;
-                for (const auto& a : args)
-                    if (auto* s = std::get_if<std::string>(&a))
-                        joined += (joined.empty() ? "" : "|") + *s;
-                events.push_back(joined);
-                return engine::Value();
-            });
+        testing_support::stubScenes({SceneVane::kPrologue, SceneVane::kTutorialRoom,
+                                     SceneVane::kMain, SceneVane::kStory, SceneVane::kAlbum},
+                                    built);
+        game_fixture::recordEvents(eventsMutex, events);
         const auto results = master_fixture::importDocument(
             kMasterType::story,
             master_fixture::document(

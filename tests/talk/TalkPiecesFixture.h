@@ -6,7 +6,7 @@
 #include "DataModel/DAO/EventInfoDAO.h"
 #include "GameStateFixture.h"
 
-#include "HeadlessFixture.h"
+#include "GameSceneFixture.h"
 
 #include <engine/AudioEngine.h>
 #include <engine/FileUtils.h>
@@ -24,21 +24,13 @@ namespace talk_test {
 
 using Call = engine::RecordingAudioBackend::kCall;
 
-class TalkPiecesFixture : public testing_support::HeadlessFixture {
+class TalkPiecesFixture : public testing_support::GameSceneFixture {
 protected:
-    static constexpr const char* kAppVersion = "1.2.0";
-
     void SetUp() override {
         const char* tz = std::getenv("TZ");
         hadTz = tz != nullptr;
         savedTz = tz ? tz : "";
-        HeadlessFixture::SetUp();
-        engine::FileUtils::getInstance()->setSearchPaths(AssetPaths::searchPaths());
-        engine::AudioEngine::getInstance()->setBackend(audio);
-        // The game state reads the app version when it is made.
-        engine::JniHelper::registerStaticMethod(
-            "jp/co/brisvane/quirma/AppActivity", "getVerString", "()Ljava/lang/String;",
-            [](const engine::JniHelper::Args&) { return engine::Value(kAppVersion); });
+        GameSceneFixture::SetUp();
         game = GameData::getInstance();
         game->playerSetting.bgm = true;
         game->playerSetting.se = true;
@@ -51,7 +43,7 @@ protected:
         else
             unsetenv("TZ");
         tzset();
-        HeadlessFixture::TearDown();
+        GameSceneFixture::TearDown();
     }
 
     /// Imports the fixture master (with its event, "春のイベント" ending on 2030/04/30)
@@ -85,8 +77,6 @@ protected:
         return dynamic_cast<engine::Timeline*>(csb->getActionByTag(csb->getTag()));
     }
 
-    std::shared_ptr<engine::RecordingAudioBackend> audio =
-        std::make_shared<engine::RecordingAudioBackend>();
     GameData* game = nullptr;
 
 private:

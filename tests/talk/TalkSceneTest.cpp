@@ -46,18 +46,7 @@ protected:
             ++storyMoves;
             return nullptr;
         });
-        engine::JniHelper::registerStaticMethod(
-            game_fixture::kActivity, "sendEvent",
-            "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-            [this](const engine::JniHelper::Args& args) {
-                std::lock_guard<std::mutex> lock(eventsMutex);
-                std::string joined;
-                for (const auto& a : args)
-                    if (auto* s = std::get_if<std::string>(&a))
-                        joined += (joined.empty() ? "" : "|") + *s;
-                events.push_back(joined);
-                return engine::Value();
-            });
+        game_fixture::recordEvents(eventsMutex, events);
     }
 
     /// The game over the fixture's settings, with these talks and TV talks; the draw

@@ -21,32 +21,11 @@ using talk_fixture::line;
 
 using talk_fixture::text;
 
-class StubScene final : public SceneVane {
-public:
-    static StubScene* make(kSceneType type) {
-        auto* s = new (std::nothrow) StubScene(type);
-        if (s && s->init()) {
-            s->autorelease();
-            return s;
-        }
-        delete s;
-        return nullptr;
-    }
-    void onMoveScene(long) override {}
-    void rankingInfoCB(int, const std::string&) override {}
-
-private:
-    explicit StubScene(kSceneType type) : SceneVane(type) {}
-};
-
 class TutorialTalkSceneTest : public talk_test::TalkBaseFixture {
 protected:
     void SetUp() override {
         TalkBaseFixture::SetUp();
-        SceneFactory::setMaker(SceneVane::kTutorialRoom, [this]() -> SceneVane* {
-            built.push_back(SceneVane::kTutorialRoom);
-            return StubScene::make(SceneVane::kTutorialRoom);
-        });
+        testing_support::stubScenes({SceneVane::kTutorialRoom}, built);
     }
     /// One talk of two narration lines, of a type and reward.
     void importTalk(const std::string& type, int earned) {

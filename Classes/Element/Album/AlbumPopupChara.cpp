@@ -45,11 +45,7 @@ AlbumPopupChara::~AlbumPopupChara() {
 }
 
 void AlbumPopupChara::setChara(RoomDustBox* figure) {
-    if (figure)
-        figure->retain();
-    if (chara)
-        chara->release();
-    chara = figure;
+    engine::setRetained(chara, figure);
 }
 
 void AlbumPopupChara::setDto(const AlbumCharaDTO& value) {

@@ -21,11 +21,7 @@ RoomFever::~RoomFever() {
 }
 
 void RoomFever::setParticle(engine::ParticleSystem* p) {
-    if (p)
-        p->retain();
-    if (particle)
-        particle->release();
-    particle = p;
+    engine::setRetained(particle, p);
 }
 
 bool RoomFever::init() {

@@ -40,6 +40,18 @@ TalkBase* TalkBase::create() {
     return engine::createAutoreleased<TalkBase>();
 }
 
+TalkBase* TalkBase::createForTalk(engine::Node* parent, const CharaEntity& chara, Callback onEnd,
+                                  Callback onBack) {
+    TalkBase* talk = create();
+    if (!talk || !parent)
+        return talk;
+    parent->addChild(talk, 1);
+    talk->initUI(kTalk, chara);
+    talk->setEndCallback(std::move(onEnd));
+    talk->setBackCallback(std::move(onBack));
+    return talk;
+}
+
 TalkBase::~TalkBase() {
     if (talkComponent)
         talkComponent->release();

@@ -73,6 +73,10 @@ public:
     static constexpr float kFigureDrop = 200;
 
     static TalkBase* create();
+    /// A talk base of the talk scenes: added to parent at z 1, built for chara's talks, with
+    /// the scene's end and back callbacks. Without a parent it is only created.
+    static TalkBase* createForTalk(engine::Node* parent, const CharaEntity& chara, Callback onEnd,
+                                   Callback onBack);
     bool init() override;
     ~TalkBase() override;
 

@@ -111,12 +111,7 @@ void PopupTutorial::show(Callback onShown, Callback onClosed) {
     bool played = CsbUtil::replay(csb, kCsb, "popup_in", false, [this, onShown] {
         scheduleOnce(
             [this](float) {
-                touchable = true;
-                touchArea->setTouchEnabled(true);
-                touchArea->addTouchEventListener(
-                    [this](engine::Ref* sender, engine::ui::Widget::kTouchEventType type) {
-                        onTouch(sender, static_cast<int>(type));
-                    });
+                takeTouches();
                 if (iconArrow)
                     iconArrow->show(IconArrow::kTurned);
             },
@@ -127,19 +122,19 @@ void PopupTutorial::show(Callback onShown, Callback onClosed) {
     csb->setVisible(true);
     if (!played) {
         // A layout without the animation still shows the box and takes taps.
-        scheduleOnce(
-            [this](float) {
-                touchable = true;
-                touchArea->setTouchEnabled(true);
-                touchArea->addTouchEventListener(
-                    [this](engine::Ref* sender, engine::ui::Widget::kTouchEventType type) {
-                        onTouch(sender, static_cast<int>(type));
-                    });
-            },
-            kTouchDelay, kShowKey);
+        scheduleOnce([this](float) { takeTouches(); }, kTouchDelay, kShowKey);
         if (onShown)
             onShown();
     }
+}
+
+void PopupTutorial::takeTouches() {
+    touchable = true;
+    touchArea->setTouchEnabled(true);
+    touchArea->addTouchEventListener(
+        [this](engine::Ref* sender, engine::ui::Widget::kTouchEventType type) {
+            onTouch(sender, static_cast<int>(type));
+        });
 }
 
 void PopupTutorial::onTouch(engine::Ref*, int type) {

@@ -62,6 +62,9 @@ public:
     static std::vector<std::string> splitLines(const std::string& text);
 
 private:
+    /// The box takes taps from now on (once it has shown).
+    void takeTouches();
+
     std::vector<engine::Label*> labels; // retained
     std::vector<std::string> pendingLines;
     engine::Node* csb = nullptr;             // child

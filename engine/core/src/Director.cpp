@@ -69,13 +69,7 @@ Director::Director()
 }
 
 void Director::setOpenGLView(GLView* view) {
-    if (view == _view)
-        return;
-    if (view)
-        view->retain();
-    if (_view)
-        _view->release();
-    _view = view;
+    engine::setRetained(_view, view);
 }
 
 Size Director::getWinSize() const {
@@ -150,20 +144,14 @@ void Director::replaceScene(Scene* scene) {
         runWithScene(scene);
         return;
     }
-    scene->retain();
-    if (_nextScene)
-        _nextScene->release();
-    _nextScene = scene;
+    engine::setRetained(_nextScene, scene);
 }
 
 void Director::finishTransition(TransitionFade* transition) {
     if (transition != _runningScene || !transition->getInScene())
         return;
     Scene* in = transition->getInScene();
-    in->retain();
-    if (_nextScene)
-        _nextScene->release();
-    _nextScene = in;
+    engine::setRetained(_nextScene, in);
 }
 
 void Director::setNextScene() {

@@ -45,11 +45,7 @@ TransitionFade::~TransitionFade() {
 }
 
 void TransitionFade::setOutScene(Scene* scene) {
-    if (scene)
-        scene->retain();
-    if (_outScene)
-        _outScene->release();
-    _outScene = scene;
+    engine::setRetained(_outScene, scene);
 }
 
 float TransitionFade::getProgress() const {

@@ -57,6 +57,16 @@ template <typename T, typename... Args> T* createAutoreleased(Args&&... args) {
     return nullptr;
 }
 
+/// Stores `value` in a pointer that holds a reference: the new object is retained before
+/// the old one is released, so storing the object already held (or null) is safe.
+template <typename T, typename U> void setRetained(T*& slot, U* value) {
+    if (value)
+        value->retain();
+    if (slot)
+        slot->release();
+    slot = value;
+}
+
 /// Owning smart pointer for Ref objects (retains on store, releases on reset).
 template <typename T> class RefPtr final {
 public:
