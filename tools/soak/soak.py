@@ -74,10 +74,14 @@ CLOSE_POPUPS = """\
   tap-node? popup_base
 """
 
+# The footer hides during a fever and behind a popup: both are waited out (a fever lasts
+# 20 s) before its button is tapped. A dump inside tells that the visit happened.
 SCENE_VISIT = """\
-  tap-node? {button}
+{close}  wait 25
+{close}  tap-node? {button}
   wait 3
   while-scene {scene}
+    dump {dumps}/visit-{scene}-{hour}.json
     wait 2
     tap-node? btn_back
     wait 2
@@ -109,8 +113,9 @@ def session(hours, stats, dumps):
         lines.append(" foreground")
         lines.append(" wait 1")
         lines.append("end")
-        lines.append(SCENE_VISIT.format(button="btn_album", scene="album").rstrip("\n"))
-        lines.append(SCENE_VISIT.format(button="btn_setting", scene="settings").rstrip("\n"))
+        for button, scene in (("btn_album", "album"), ("btn_setting", "settings")):
+            lines.append(SCENE_VISIT.format(close=CLOSE_POPUPS, button=button, scene=scene,
+                                            dumps=dumps, hour=hour + 1).rstrip("\n"))
         lines.append(f"dump {dumps}/hour-{hour + 1}.json")
         lines.append(f"frame-stats {stats}")  # so far: a run cut short still tells
     lines.append(f"frame-stats {stats}")
@@ -192,6 +197,12 @@ def main():
         figures["end"] = {k: p.get(k) for k in ("carePoint", "totalCarePoint", "totalCareCount")}
         figures["end"]["talkRemain"] = d.get("talkRemain")
         figures["end"]["roomItems"] = len(d.get("roomItems", []))
+    for scene in ("album", "settings"):
+        visits = sum(os.path.exists(os.path.join(work, f"visit-{scene}-{h + 1}.json"))
+                     for h in range(a.hours))
+        figures[scene + "Visits"] = visits
+        if visits < a.hours:
+            failures.append(f"the {scene} was opened {visits} times in {a.hours} hours")
     print("soak: " + json.dumps(figures))
     for f in failures:
         print("soak: FAILED: " + f)
