@@ -44,8 +44,8 @@ public:
             engine::ui::Button* answer = nullptr;
             for (int k = 0; a && k < 3 && !answer; ++k)
                 answer = a->getAnswerButton((static_cast<int>(pick) + k) % 3);
-            engine::ui::Button* skip = talk->getTalkWindow() ? talk->getTalkWindow()->getBtnSkip()
-                                                             : nullptr;
+            engine::ui::Button* skip =
+                talk->getTalkWindow() ? talk->getTalkWindow()->getBtnSkip() : nullptr;
             if (answer && answer->isVisible())
                 tap(centreOf(answer));
             else if (pick == 3 && i % 5 == 4 && skip && skip->isVisible())
@@ -57,8 +57,8 @@ public:
         advance(3.0);
         if (ends != 1) {
             std::fprintf(stderr, "fuzz_talk: the script %s after %zu taps (%zu rows, route %s)\n",
-                         ends == 0 ? "did not end" : "ended more than once", budget,
-                         rows.size(), route.c_str());
+                         ends == 0 ? "did not end" : "ended more than once", budget, rows.size(),
+                         route.c_str());
             std::abort();
         }
         // Back to the stand-by look, as the scenes do after every script, then gone.
