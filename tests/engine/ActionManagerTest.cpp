@@ -147,6 +147,7 @@ TEST_F(ActionManagerTest, AnActionMayStartAnotherFromItsStep) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
     step(1);
     EXPECT_EQ(later->updates, 1);
+    node->stopAllActions(); // while the probe's counter lives
 }
 
 } // namespace

@@ -595,6 +595,19 @@ TEST_F(DesktopActivityAdTest, LoadOnStartReportsOneLoad) {
     EXPECT_EQ(received(), std::vector<int>{100});
 }
 
+TEST_F(DesktopActivityAdTest, SimulatedDelaysDoNotHoldUpTheActivitysEnd) {
+    // An hour's delay: the load on start and a started video are both still waiting when
+    // the activity goes, which must neither wait for them nor let them report afterwards.
+    DesktopActivity::Options options;
+    options.dataDir = data.path();
+    options.videoDelay = 3600;
+    activity = std::make_unique<DesktopActivity>(options);
+    activity->registerMethods();
+    NativeExt::AdNativeBridge::showAdstirVideo();
+    activity.reset();
+    EXPECT_TRUE(received().empty());
+}
+
 TEST_F(DesktopActivityAdTest, NativeAdsAreRecorded) {
     auto& a = start();
     NativeExt::AdNativeBridge::showImobileNative();

@@ -1,0 +1,18 @@
+#pragma once
+// UTF-8 text read one code point at a time, leniently: a byte that does not start a
+// well-formed sequence reads as itself, so broken text still has a length and a width.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace engine {
+namespace Utf8 {
+
+/// The code point at text[i], advancing i past it (by one byte for a broken sequence).
+uint32_t nextCodePoint(const std::string& text, size_t& i);
+/// Whether the code point takes a full em in the size estimates: CJK, Hangul, full-width
+/// forms and emoji.
+bool isWide(uint32_t codePoint);
+
+} // namespace Utf8
+} // namespace engine
