@@ -172,6 +172,12 @@ DesktopActivity::DesktopActivity() : DesktopActivity(Options()) {}
 DesktopActivity::DesktopActivity(Options options) : _options(std::move(options)) {
     _dataDir = _options.dataDir.empty() ? engine::FileUtils::getInstance()->getWritablePath()
                                         : _options.dataDir;
+    // Absolute from the start: the files here are the player's, whatever the working
+    // folder is later.
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(_dataDir, ec);
+    if (!ec)
+        _dataDir = absolute.lexically_normal().string();
     if (_dataDir.empty() || _dataDir.back() != '/')
         _dataDir += '/';
     engine::FileUtils::createDirectories(_dataDir);
@@ -494,7 +500,7 @@ void DesktopActivity::loadNotifications() {
     std::string text;
     engine::JsonValue doc;
     const engine::JsonValue* list = nullptr;
-    if (engine::FileUtils::getInstance()->getContents(path, text) &&
+    if (engine::FileUtils::readFile(path, text) &&
         engine::Json::parse(text, doc, nullptr, "notifications"))
         list = engine::Json::member(doc, "notifications");
     if (!list || !list->is<engine::JsonArray>()) {

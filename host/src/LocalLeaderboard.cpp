@@ -45,7 +45,7 @@ void LocalLeaderboard::load() {
         return;
     }
     engine::JsonValue doc;
-    bool ok = engine::FileUtils::getInstance()->getContents(_path, text) &&
+    bool ok = engine::FileUtils::readFile(_path, text) &&
               engine::Json::parse(text, doc, nullptr, "leaderboard");
     const engine::JsonValue* boards = ok ? engine::Json::member(doc, "boards") : nullptr;
     if (!boards || !boards->is<engine::JsonArray>()) {

@@ -200,6 +200,31 @@ TEST_F(DesktopActivityTest, BoardKeepsTheBestScoreAcrossRestarts) {
     EXPECT_EQ(standingIn(rankingList(), kRankingId).rank, "2");
 }
 
+TEST_F(DesktopActivityTest, ARelativeDataDirectoryKeepsTheBoardAndTheNotifications) {
+    // The files of the data directory are read there, never through the asset search paths.
+    testing_support::LogCapture log;
+    DesktopActivity::Options options;
+    options.dataDir = std::filesystem::relative(data.path()).string();
+    options.videoDelay = 0;
+    options.loadVideoOnStart = false;
+    for (int run = 0; run < 2; ++run) {
+        activity = std::make_unique<DesktopActivity>(options);
+        activity->registerMethods();
+        if (run == 0) {
+            NativeExt::LobiNativeBridge::sendRanking(kRankingId, 400000, nullptr);
+            NativeExt::NotificationNativeBridge::initNotification();
+            NativeExt::NotificationNativeBridge::registerNotificationOnce(3600, "また来てね", 4);
+        }
+        activity->waitForIdle();
+        EXPECT_EQ(standingIn(rankingList(), kRankingId).rank, "2") << run;
+        EXPECT_EQ(activity->getNotifications().size(), 1u) << run;
+        activity.reset();
+    }
+    EXPECT_FALSE(
+        std::filesystem::exists(data.path() + "/" + DesktopActivity::kLeaderboardFile + ".broken"));
+    EXPECT_FALSE(log.contains("damaged"));
+}
+
 TEST_F(DesktopActivityTest, RankingAnswersArriveOnAnotherThread) {
     start();
     const auto mainThread = std::this_thread::get_id();

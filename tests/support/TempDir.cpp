@@ -37,10 +37,9 @@ std::string TempDir::write(const std::string& name, const std::string& contents)
 }
 
 std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string text;
+    engine::FileUtils::readFile(path, text);
+    return text;
 }
 
 } // namespace testing_support

@@ -5,6 +5,8 @@
 #include "ContentLinter.h"
 #include "ContentSet.h"
 
+#include <engine/FileUtils.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,10 +30,9 @@ std::vector<Finding> lint(const std::string& dir, const std::string& assets = ""
 
 // A file of the asset package.
 std::string readResource(const std::string& path) {
-    std::ifstream in(std::string(MORAVI_SOURCE_DIR) + "/Resources/" + path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text;
+    engine::FileUtils::readFile(std::string(MORAVI_SOURCE_DIR) + "/Resources/" + path, text);
+    return text;
 }
 
 std::string describe(const std::vector<Finding>& findings) {

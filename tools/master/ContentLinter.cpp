@@ -1,6 +1,7 @@
 #include "ContentLinter.h"
 
 #include <engine/Base64.h>
+#include <engine/FileUtils.h>
 #include <engine/Json.h>
 
 #include "AssetCatalog.h"
@@ -24,11 +25,10 @@ namespace {
 // the reason when it is not a layout document.
 bool readLayoutNames(const std::string& path, std::set<std::string>& nodes,
                      std::set<std::string>& animations, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text;
     engine::JsonValue doc;
-    if (!in || !engine::Json::parse(text.str(), doc, &error, path.c_str()))
+    if (!engine::FileUtils::readFile(path, text) ||
+        !engine::Json::parse(text, doc, &error, path.c_str()))
         return false;
     const engine::JsonValue* root = engine::Json::member(doc, "root");
     if (engine::Json::stringOr(doc, "format") != "moravi-layout" || !root ||

@@ -7,6 +7,8 @@
 
 #include "Data/ParseCenter.h"
 
+#include <engine/FileUtils.h>
+
 #include <moravi/BuildSettings.h>
 
 #include <filesystem>
@@ -18,13 +20,7 @@ namespace moravi::master {
 namespace {
 
 bool readWhole(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    out = buf.str();
-    return !in.bad();
+    return engine::FileUtils::readFile(path, out);
 }
 
 // The document parser writes every JSON number with six decimals ("5.000000"); an integer

@@ -42,6 +42,9 @@ public:
     std::string getWritablePath();
     void setWritablePath(const std::string& dir);
 
+    /// Whole contents of the file at exactly `path` (no search paths), at most `limit` bytes
+    /// when limit is not 0; false when it cannot be opened or read.
+    static bool readFile(const std::string& path, std::string& out, size_t limit = 0);
     /// Writes a file atomically (temporary file, fsync, rename). Creates missing folders.
     static bool writeFileAtomically(const std::string& path, const std::string& data);
     static bool createDirectories(const std::string& dir);
