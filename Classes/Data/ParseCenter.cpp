@@ -15,8 +15,7 @@ namespace {
 
 using kTable = sqliteDAO::kTable;
 
-// SQLite refuses tables wider than this anyway; a larger "num" is a broken document.
-constexpr int64_t kMaxColumns = 2000;
+constexpr int64_t kMaxColumns = ParseCenter::kMaxColumns;
 
 const char* kindOfValue(const engine::JsonValue& v) {
     if (v.is<picojson::null>())

@@ -10,6 +10,9 @@
 #include "ScriptLinter.h"
 #include "UnlockText.h"
 
+#include "Data/ParseCenter.h"
+#include "DataModel/DAO/sqliteDAO.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -72,6 +75,7 @@ bool isHttpAddress(const std::string& s) {
 std::vector<Finding> ContentLinter::run(const std::string& assetsDir) {
     _findings.clear();
     checkSchema();
+    checkNames();
     checkValues();
     checkKeys();
     checkConditions();
@@ -135,6 +139,30 @@ void ContentLinter::checkSchema() {
     for (const auto& t : _content.tables())
         if (!GameSchema::find(t.name))
             addTable(t, "", "the game reads no table of this name");
+}
+
+void ContentLinter::checkNames() {
+    // What the game's import refuses in the names and the width of a table (the whole
+    // table then keeps its old rows), judged by the import's own rules.
+    for (const auto& t : _content.tables()) {
+        if (!sqliteDAO::isPlainIdentifier(t.name))
+            addTable(t, "",
+                     "the game's import refuses the table name (letters, digits and _, "
+                     "not starting with a digit)");
+        if (t.columns.size() > static_cast<size_t>(ParseCenter::kMaxColumns))
+            addTable(t, "",
+                     std::to_string(t.columns.size()) + " columns: the game's import refuses " +
+                         "tables of more than " + std::to_string(ParseCenter::kMaxColumns));
+        for (const auto& col : t.columns) {
+            if (!sqliteDAO::isPlainIdentifier(col.name))
+                addTable(t, col.name,
+                         "the game's import refuses the column name (letters, digits and _, "
+                         "not starting with a digit)");
+            else if (!sqliteDAO::isUsableColumnName(col.name))
+                addTable(t, col.name,
+                         "the game's import refuses the column name: it is an SQL keyword");
+        }
+    }
 }
 
 void ContentLinter::checkValues() {

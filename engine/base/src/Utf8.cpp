@@ -33,5 +33,29 @@ bool isWide(uint32_t cp) {
            (cp >= 0x20000 && cp <= 0x3FFFD);
 }
 
+std::string printable(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const size_t at = i;
+        const uint32_t cp = nextCodePoint(text, i);
+        const auto first = static_cast<unsigned char>(text[at]);
+        const bool broken = i == at + 1 && first >= 0x80;
+        // C1 controls (U+0080..U+009F) act on terminals as their escape sequences do.
+        if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0) || broken) {
+            for (size_t k = at; k < i; ++k) {
+                static const char kHex[] = "0123456789abcdef";
+                const auto b = static_cast<unsigned char>(text[k]);
+                out += "\\x";
+                out += kHex[b >> 4];
+                out += kHex[b & 15];
+            }
+        } else {
+            out.append(text, at, i - at);
+        }
+    }
+    return out;
+}
+
 } // namespace Utf8
 } // namespace engine
