@@ -85,7 +85,8 @@ bool TableInputs::addDocument(const std::string& path, const std::string& text,
     // The game's parser reads the tables it is given the names of.
     std::map<std::string, sqliteDAO*> names;
     for (const auto& kv : doc.get<picojson::object>().at("gameMaster").get<picojson::object>())
-        names[kv.first] = nullptr;
+        if (MasterDocument::isTable(kv.second))
+            names[kv.first] = nullptr;
     ParseCenter parser(kMasterType::base, names);
     parser.dataParse(text.data(), text.size());
     const auto& parsed = parser.getParsed();
