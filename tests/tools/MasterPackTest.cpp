@@ -3,10 +3,14 @@
 #include "ContentFixture.h"
 
 #include "ContentSet.h"
+#include "GameSchema.h"
 #include "MasterArchive.h"
 #include "MasterCommands.h"
 #include "MasterDocument.h"
 #include "MasterKind.h"
+
+#include "Data/MasterKinds.h"
+#include "Data/ParseCenter.h"
 
 #include <engine/Json.h>
 #include <moravi/BuildSettings.h>
@@ -14,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 
 using namespace moravi::master;
@@ -222,5 +227,20 @@ TEST(MasterPack, SameContentGivesTheSameArchives) {
         const std::string a = testing_support::readFile(first.path() + kind.archive);
         EXPECT_FALSE(a.empty()) << kind.archive;
         EXPECT_TRUE(a == testing_support::readFile(second.path() + kind.archive)) << kind.archive;
+    }
+}
+
+TEST(MasterPack, TheToolsKnowEachKindsTablesAsTheGameImportsThem) {
+    // The game's table of kinds, the tools' schema and the content folders say the same.
+    for (const auto& kind : MasterKinds::all()) {
+        std::set<std::string> imported, described;
+        for (auto table : kind.tables)
+            imported.insert(sqliteDAO::tableNameOf(table));
+        for (const auto& schema : GameSchema::tables())
+            if (schema.kind == kind.name)
+                described.insert(schema.name);
+        EXPECT_EQ(imported, described) << kind.name;
+        EXPECT_EQ(ParseCenter::archivePathOf(kind.type), std::string(kind.archivePath));
+        EXPECT_EQ(MasterKind::all()[static_cast<size_t>(kind.type)].folder, kind.name);
     }
 }

@@ -10,6 +10,7 @@
 #include "ScriptLinter.h"
 #include "UnlockText.h"
 
+#include "Data/MasterKinds.h"
 #include "Data/ParseCenter.h"
 #include "DataModel/DAO/sqliteDAO.h"
 
@@ -553,9 +554,9 @@ void ContentLinter::checkSingleRows() {
             if (integer(*t, r, "masterVer") < 1)
                 add(*t, r, "masterVer", "versions start at 1 (0 is never downloaded)");
         }
-        for (const char* name : {"install_app", "setting", "word", "talk", "story"})
-            if (!names.count(name))
-                addTable(*t, "name", std::string("no row for the master \"") + name + "\"");
+        for (const auto& kind : MasterKinds::all())
+            if (kind.type != kMasterType::base && !names.count(kind.name))
+                addTable(*t, "name", std::string("no row for the master \"") + kind.name + "\"");
     }
     if (const ContentTable* t = table("item")) {
         bool open = false;
