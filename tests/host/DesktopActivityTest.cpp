@@ -3,7 +3,9 @@
 
 #include "LogCapture.h"
 #include "TempDir.h"
+#include "game/BridgeCalls.h"
 
+#include <NativeExt/ActivityMethods.h>
 #include <NativeExt/AdNativeBridge.h>
 #include <NativeExt/CommonNativeBridge.h>
 #include <NativeExt/ImobileSdkAds.h>
@@ -666,43 +668,30 @@ TEST_F(DesktopActivityTest, UnregisteredActivityGivesNeutralResults) {
 }
 
 TEST_F(DesktopActivityTest, RegistersEveryMethodTheNativeSideCalls) {
-    const std::pair<const char*, const char*> methods[] = {
-        {"showAdstirVideo", "()V"},
-        {"showImobileNative", "()V"},
-        {"hideImobileNative", "()V"},
-        {"onLaunchBrowser", "(Ljava/lang/String;)V"},
-        {"initTextField", "(FFFFLjava/lang/String;)V"},
-        {"setTextFieldVisible", "(Z)V"},
-        {"setTextFieldString", "(Ljava/lang/String;)V"},
-        {"getTextFieldString", "()Ljava/lang/String;"},
-        {"deleteKeyboard", "()V"},
-        {"isInstalledApp", "(Ljava/lang/String;)Z"},
-        {"sendEvent", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"},
-        {"showMsg", "(Ljava/lang/String;)V"},
-        {"getVerString", "()Ljava/lang/String;"},
-        {"presentRanking", "(Ljava/lang/String;)V"},
-        {"sendRanking", "(Ljava/lang/String;J)V"},
-        {"getRankingList", "()V"},
-        {"onInitNotification", "()V"},
-        {"onRegisterNotificationOnce", "(FLjava/lang/String;I)V"},
-        {"onCancelAll", "(I)V"},
-        {"onShareFacebook", "(Ljava/lang/String;Ljava/lang/String;)V"},
-        {"onShareTwitter", "(Ljava/lang/String;Ljava/lang/String;)V"},
-        {"onSaveImageToPhotos", "(Ljava/lang/String;)V"},
-        {"imobileRegisterSpotInline", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"},
-        {"imobileRegisterSpotFullScreen",
-         "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"},
-        {"imobileShow", "(Ljava/lang/String;)V"},
-        {"imobileShowAt", "(Ljava/lang/String;IIIZ)V"},
-    };
+    const auto& methods = NativeExt::ActivityMethods::kAll;
     start();
-    for (const auto& [name, signature] : methods)
-        EXPECT_TRUE(
-            engine::JniHelper::hasStaticMethod(DesktopActivity::kActivityClass, name, signature))
-            << name << signature;
+    for (const auto& m : methods)
+        EXPECT_TRUE(engine::JniHelper::hasStaticMethod(DesktopActivity::kActivityClass, m.name,
+                                                       m.signature))
+            << m.name << m.signature;
     activity.reset();
-    for (const auto& [name, signature] : methods)
-        EXPECT_FALSE(
-            engine::JniHelper::hasStaticMethod(DesktopActivity::kActivityClass, name, signature))
-            << name << signature;
+    for (const auto& m : methods)
+        EXPECT_FALSE(engine::JniHelper::hasStaticMethod(DesktopActivity::kActivityClass, m.name,
+                                                        m.signature))
+            << m.name << m.signature;
+}
+
+TEST_F(DesktopActivityTest, EveryCallABridgeMakesIsAnswered) {
+    DesktopActivity::Options options;
+    options.browserCommand = "true"; // opens nothing
+    options.messageHook = [](const std::string&) {};
+    start(options);
+    testing_support::LogCapture log;
+    for (const auto& c : bridge_calls::kOutgoing)
+        c.call();
+    for (const auto& query : bridge_calls::kQueries)
+        query();
+    activity->waitForIdle();
+    for (const auto& line : log.lines())
+        EXPECT_EQ(line.find("failed to find static method"), std::string::npos) << line;
 }
