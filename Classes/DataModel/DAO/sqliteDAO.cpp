@@ -274,21 +274,28 @@ bool sqliteDAO::isLackingForColumns(sqlite3* db) {
     if (present == columnNames.size())
         return false;
     for (size_t i = present; i < columnNames.size(); ++i) {
-        const std::string type = i < columnTypes.size() ? columnTypes[i] : std::string();
-        const std::string sql =
-            (boost::format("ALTER TABLE %s ADD COLUMN %s %s;") % tableName % columnNames[i] % type)
-                .str();
-        std::string error;
-        int rc = isPlainIdentifier(columnNames[i]) ? execPlain(db, sql, &error) : SQLITE_MISUSE;
-        if (rc != SQLITE_OK) {
-            engine::log("sql:%s", sql.c_str());
-            engine::log("失敗 alter　:%d ，原因:%s\n", rc, error.c_str());
-            ENGINE_ASSERT_LINE();
+        if (addColumnOn(db, i) != SQLITE_OK)
             break;
-        }
         engine::log("[ALTER TABLE]::%d番目のカラム追加成功", static_cast<int>(i));
     }
     return true;
+}
+
+int sqliteDAO::addColumnOn(sqlite3* db, size_t i) {
+    const std::string type = i < columnTypes.size() ? columnTypes[i] : std::string();
+    const std::string sql =
+        (boost::format("ALTER TABLE %s ADD COLUMN %s %s;") % tableName % columnNames[i] % type)
+            .str();
+    std::string error;
+    const int rc = isPlainIdentifier(tableName) && isPlainIdentifier(columnNames[i])
+                       ? execPlain(db, sql, &error)
+                       : SQLITE_MISUSE;
+    if (rc != SQLITE_OK) {
+        engine::log("sql:%s", sql.c_str());
+        engine::log("失敗 alter　:%d ，原因:%s\n", rc, error.c_str());
+        ENGINE_ASSERT_LINE();
+    }
+    return rc;
 }
 
 int sqliteDAO::alterTable(int index) {
@@ -303,21 +310,9 @@ int sqliteDAO::alterTable(int index) {
         return SQLITE_RANGE;
     }
     if (existTable(lease.db())) {
-        const size_t i = static_cast<size_t>(index);
-        const std::string type = i < columnTypes.size() ? columnTypes[i] : std::string();
-        const std::string sql =
-            (boost::format("ALTER TABLE %s ADD COLUMN %s %s;") % tableName % columnNames[i] % type)
-                .str();
-        std::string error;
-        int rc = isPlainIdentifier(tableName) && isPlainIdentifier(columnNames[i])
-                     ? execPlain(lease.db(), sql, &error)
-                     : SQLITE_MISUSE;
-        if (rc != SQLITE_OK) {
-            engine::log("sql:%s", sql.c_str());
-            engine::log("失敗 alter　:%d ，原因:%s\n", rc, error.c_str());
-            ENGINE_ASSERT_LINE();
+        const int rc = addColumnOn(lease.db(), static_cast<size_t>(index));
+        if (rc != SQLITE_OK)
             return rc;
-        }
     } else {
         engine::log("%sは存在していない", tableName.c_str());
     }

@@ -212,6 +212,8 @@ protected:
 private:
     int createTableOn(sqlite3* db);
     int dropTableOn(sqlite3* db);
+    /// ALTER TABLE ... ADD COLUMN for the declared column i; SQLITE_OK or the error (logged).
+    int addColumnOn(sqlite3* db, size_t i);
     int insertRowsOn(sqlite3* db, const StringRows& rows, std::string* reason);
     int runWrite(const std::string& sql, const SqlParams& params);
     RowList runRowQuery(const std::string& sql, const SqlParams& params, bool firstOnly,
