@@ -131,15 +131,6 @@ bool LocalLeaderboard::submit(const std::string& rankingId, int64_t score) {
     return save();
 }
 
-int LocalLeaderboard::rankOf(const std::string& rankingId) {
-    std::lock_guard<std::mutex> lock(_mutex);
-    load();
-    for (const auto& b : _boards)
-        if (b.id == rankingId)
-            return rank(b);
-    return 0;
-}
-
 std::string LocalLeaderboard::rankingListJson() {
     std::lock_guard<std::mutex> lock(_mutex);
     load();
