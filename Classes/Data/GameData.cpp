@@ -116,7 +116,8 @@ GameData::CareAward GameData::awardCarePoint(const ItemEntity& item) {
 
     int64_t points = item.baseCarePoint;
     if (BVUtils::MasterUtil::isSpecialType(item.rarity, "E")) {
-        // Event items pay a share of the fan count, in single precision as they always have.
+        // Event items pay a share of the fan count, computed in single precision: the
+        // amounts players see follow from it.
         const float rate = static_cast<float>(item.baseCarePoint) / 100.0f;
         points = static_cast<int64_t>(static_cast<float>(player.totalCarePoint) * rate);
     }

@@ -257,8 +257,8 @@ TEST_F(TalkStoryTableTest, FaultLinesNameTheTableTheRowCameFrom) {
     std::vector<TalkDetailDTO> out;
     TalkTvDetailDAO::getInstance()->getTalkDetailDataList("7", TalkDetailDTO::kTalkScene::kTalk,
                                                           out);
-    StoryTalkDetailDAO::getInstance()->getTalkDetailDataList(
-        "7", TalkDetailDTO::kTalkScene::kStory, out);
+    StoryTalkDetailDAO::getInstance()->getTalkDetailDataList("7", TalkDetailDTO::kTalkScene::kStory,
+                                                             out);
     EXPECT_TRUE(logs.contains("talkTv: columns not readable: rarity"));
     EXPECT_TRUE(logs.contains("talkTv_detail: columns not readable: phase"));
     EXPECT_TRUE(logs.contains("story_talkDetail: columns not readable: phase"));

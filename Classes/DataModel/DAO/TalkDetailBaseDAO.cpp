@@ -13,7 +13,7 @@ TalkDetailBaseDAO::TalkDetailBaseDAO(const std::string& table, const std::string
 }
 
 TalkDetailDTO TalkDetailBaseDAO::convertToDTO(const Row& row, TalkDetailDTO::kTalkScene scene,
-                                               const std::string& table) {
+                                              const std::string& table) {
     RowReader reader(row);
     const __FieldName& f = _fieldNames;
     TalkDetailDTO dto;
