@@ -16,13 +16,20 @@
 #include <engine/GLView.h>
 #include <engine/Log.h>
 #include <engine/Scene.h>
+#include <engine/Scheduler.h>
 #include <engine/UserDefault.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <ctime>
 #include <string>
 
 namespace {
+
+// Set once the launch has created the game state. An ad result that arrives earlier (the
+// SDK may answer its first load while the launch is still running) is handled on the main
+// thread instead, so that the game state is never created on the SDK's thread.
+std::atomic<bool> gameStateCreated{false};
 
 const char* const kForegroundPre = "EVENT_COME_TO_FOREGROUND_MAIN_PRE";
 const char* const kForeground = "EVENT_COME_TO_FOREGROUND_MAIN";
@@ -59,6 +66,7 @@ AppDelegate::AppDelegate() {
 
 AppDelegate::~AppDelegate() {
     Trace trace(__PRETTY_FUNCTION__);
+    gameStateCreated = false;
 }
 
 void AppDelegate::initGLContextAttrs() {
@@ -90,6 +98,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     NativeExt::NotificationNativeBridge::initNotification();
 
     GameData* game = GameData::getInstance();
+    gameStateCreated = game != nullptr;
     if (game && !game->isFirstGame())
         NativeExt::AdNativeBridge::registerTextPopup();
     NativeExt::AdNativeBridge::initAdstirVideo();
@@ -114,6 +123,15 @@ void AppDelegate::setAdCB() {
 }
 
 void AppDelegate::onAdResult(int code) {
+    if (!gameStateCreated) {
+        engine::Director::getInstance()->getScheduler()->performFunctionInMainThread(
+            [code] { handleAdResult(code); });
+        return;
+    }
+    handleAdResult(code);
+}
+
+void AppDelegate::handleAdResult(int code) {
     GameData* game = GameData::getInstance();
     if (!game)
         return;

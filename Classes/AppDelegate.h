@@ -29,7 +29,9 @@ public:
     /// Registers onAdResult as the receiver of the ad result codes.
     void setAdCB();
 
-    /// Turns an ad result code into GameData flags and a custom event (any thread).
+    /// Turns an ad result code into GameData flags and a custom event (any thread; a code
+    /// that comes before the launch has created the game state is handled at the next
+    /// frame on the main thread).
     static void onAdResult(int code);
 
     /// The user-default key of the first-launch progress, and its last value.
@@ -38,4 +40,7 @@ public:
     /// Notification ids: talks recovered, TV recovered.
     static constexpr int kTalkNotificationId = 1;
     static constexpr int kTvNotificationId = 2;
+
+private:
+    static void handleAdResult(int code);
 };

@@ -1,7 +1,9 @@
 // What a tap in a talk costs on the main thread: the next line written into the window,
 // the answers of a choice row built from their layout, and the first frame that draws a
-// line never drawn before (its four lines rasterised at the window's size).
+// line never drawn before (its four lines rasterised at the window's size); and at a talk's
+// end, the result card built from its layout and shown.
 #include "AssetPaths.h"
+#include "Element/Talk/PopupResult.h"
 #include "Element/Talk/TalkAnswer.h"
 #include "Element/Talk/TalkWindow.h"
 
@@ -99,5 +101,17 @@ void BM_TalkFrameWithANewLine(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TalkFrameWithANewLine)->Unit(benchmark::kMillisecond);
+
+void BM_TalkResultCardBuilt(benchmark::State& state) {
+    engine::Scene* scene = talkScene();
+    const bool isTalk = state.range(0) != 0;
+    for (auto _ : state) {
+        PopupResult* popup = PopupResult::create(isTalk);
+        scene->addChild(popup, 19, 5);
+        popup->show();
+        scene->removeChildByTag(5);
+    }
+}
+BENCHMARK(BM_TalkResultCardBuilt)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -49,6 +49,14 @@ public:
         std::string text;
     };
 
+    /// What a share, a saved photo or an analytics event handed to the activity.
+    struct Record {
+        std::string kind;   ///< "twitter", "facebook", "photo"; an event's category
+        std::string text;   ///< the share text; an event's action
+        std::string detail; ///< the file written; an event's label
+        bool ok = true;     ///< false when the picture could not be read or written
+    };
+
     DesktopActivity();
     explicit DesktopActivity(Options options);
     /// Unregisters the handlers and stops the background threads.
@@ -61,6 +69,8 @@ public:
     void unregisterMethods();
     /// Blocks until every answer posted so far has been delivered.
     void waitForIdle();
+    /// True while an answer (a simulated video, a share, a ranking) is still being made.
+    bool isBusy() const;
 
     const std::string& getDataDir() const { return _dataDir; }
 
@@ -118,6 +128,10 @@ public:
     /// "hideImobileNative", "interstitial <spot>", "banner <spot>"; a refused one ends in
     /// " refused".
     std::vector<std::string> getAdLog() const;
+    /// The shares and saved photos so far, in order.
+    std::vector<Record> getShares() const;
+    /// The analytics events so far, in order.
+    std::vector<Record> getAnalytics() const;
     /// Starts a simulated video load that reports 100 (or 101) through the ad callback.
     void loadVideo();
 
@@ -160,6 +174,8 @@ private:
     std::vector<std::pair<std::string, bool>> _spots; // registered (spot id, full screen)
     std::vector<std::string> _adLog;
     std::vector<Notification> _notifications;
+    std::vector<Record> _shares;
+    std::vector<Record> _analytics;
     unsigned _nameCounter = 0;
 
     std::unique_ptr<LocalLeaderboard> _leaderboard;

@@ -28,26 +28,32 @@ struct ScenarioCommand {
         kTap,        ///< numbers: x y
         kSwipe,      ///< numbers: x1 y1 x2 y2; seconds
         kTapNode,    ///< name; optional
+        kSwipeNode,  ///< name; numbers: dx dy; seconds; optional
         kSwipeItem,  ///< optional
+        kType,       ///< value: the text typed into the native text field
         kRepeat,     ///< count, body
         kWhileScene, ///< scene, body
+        kMoveScene,  ///< scene
         kBackground,
         kForeground,
         kServerDown,
         kServerUp,
-        kServerCorrupt, ///< name: kind
+        kServerCorrupt, ///< name: kind; count: 0 not a zip, 1 bad document, 2 refused rows
         kServerVersion, ///< name: kind; count: version
+        kServerBase,    ///< name: column; value
         kScreenshot,    ///< name: file
         kDump,          ///< name: file
         kExpectScene,   ///< scene; seconds: within
         kExpect,        ///< name: path; op; value
-        kSet,           ///< name: path; value
+        kExpectNode,    ///< name; seconds: within; optional: expect-no-node
+        kExpectText,    ///< name; op; value
+        kSet,           ///< name: path (player., playerSetting., userDefault.); value
         kQuit,
     };
     kKind kind = kKind::kQuit;
     int line = 0;
-    std::string text; ///< the command as written, without its comment
-    bool optional = false;
+    std::string text;      ///< the command as written, without its comment
+    bool optional = false; ///< tap-node?, swipe-node?, swipe-item?; expect-no-node
     double seconds = 0;
     long long count = 0;
     std::vector<float> numbers;

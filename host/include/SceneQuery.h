@@ -31,6 +31,14 @@ std::string currentSceneName();
 /// anywhere, "a/b" below the scene, "//a/b" anywhere) that takes touches itself or through
 /// a touch-enabled widget ancestor. False when there is none.
 bool findTouchPoint(engine::Node* root, const std::string& name, engine::Vec2& out);
+/// The first visible node named `name` (as findTouchPoint names it), touchable or not;
+/// null when there is none.
+engine::Node* findVisibleNode(engine::Node* root, const std::string& name);
+/// The centre of a node in design points.
+engine::Vec2 centreOf(const engine::Node* node);
+/// The text a node shows: a label's or text widget's string, a button's title. False for
+/// a node that shows no text.
+bool textOf(const engine::Node* node, std::string& out);
 /// True for a node name the room gives its items.
 bool isRoomItemName(const std::string& name);
 /// The centre of the touch area of the first room item that still takes touches.

@@ -21,6 +21,8 @@ public:
     void waitForIdle();
     /// Inside a job: waits `seconds`; false when the worker is stopping meanwhile.
     bool sleepFor(double seconds);
+    /// True while a job is queued or running.
+    bool isBusy() const;
 
 private:
     void run();

@@ -2,7 +2,9 @@
 // The state of a running game as one JSON object, for scenarios (dump FILE, expect):
 // scene, requestedScene, player, playerSetting, talkRemain, tvRemain, gaugePercent,
 // isFever, feverRequest, tutorialPhase, roomItems, listenerQueue, popups, messages,
-// notifications, masterVersions, downloads.
+// notifications, masterVersions, downloads, userDefault (the key-value store), activity
+// (what the desktop activity was handed: text field, ads, shares, analytics) and saved
+// (the player tables as the database holds them).
 #include <string>
 
 #include <engine/Json.h>
@@ -18,6 +20,8 @@ public:
         const MessageBoxDialog* messages = nullptr;
         const DesktopActivity* activity = nullptr;
         const BuiltInServer* server = nullptr;
+        /// Reads the player tables from the database for "saved" (left out when false).
+        bool withSaved = true;
     };
 
     static engine::JsonValue build(const Sources& sources);

@@ -78,6 +78,88 @@ bool raiseVersion(engine::JsonValue& doc, const std::string& kindName, long long
     return false;
 }
 
+// Sets a column of every row of a table of the base master document (element 0 names the
+// columns key_0 .. key_(num-1), element 1 gives their types, rows follow); a column the
+// table does not have is added as text.
+bool setColumn(engine::JsonValue& doc, const std::string& tableName, const std::string& column,
+               const std::string& value, std::string& error) {
+    if (!doc.is<engine::JsonObject>() || !doc.get("gameMaster").is<engine::JsonObject>()) {
+        error = "the base master has no gameMaster object";
+        return false;
+    }
+    engine::JsonValue& table =
+        doc.get<engine::JsonObject>()["gameMaster"].get<engine::JsonObject>()[tableName];
+    if (!table.is<engine::JsonArray>() || table.get<engine::JsonArray>().size() < 2 ||
+        !table.get<engine::JsonArray>()[0].is<engine::JsonObject>() ||
+        !table.get<engine::JsonArray>()[1].is<engine::JsonObject>()) {
+        error = "the base master has no " + tableName + " table";
+        return false;
+    }
+    engine::JsonArray& rows = table.get<engine::JsonArray>();
+    engine::JsonObject& names = rows[0].get<engine::JsonObject>();
+    double count = 0;
+    if (!engine::Json::getDouble(names["num"], count) || count < 0 || count > 1000) {
+        error = "the " + tableName + " table has no column count";
+        return false;
+    }
+    const int n = static_cast<int>(count);
+    std::string key;
+    for (int i = 0; i < n && key.empty(); ++i) {
+        const std::string k = "key_" + std::to_string(i);
+        std::string name;
+        if (engine::Json::getString(names[k], name) && name == column)
+            key = k;
+    }
+    if (key.empty()) {
+        key = "key_" + std::to_string(n);
+        names[key] = engine::JsonValue(column);
+        names["num"] = engine::JsonValue(static_cast<int64_t>(n + 1));
+        rows[1].get<engine::JsonObject>()[key] = engine::JsonValue(std::string("TEXT NOT NULL"));
+        rows[1].get<engine::JsonObject>()["num"] = engine::JsonValue(static_cast<int64_t>(n + 1));
+    }
+    for (size_t i = 2; i < rows.size(); ++i)
+        if (rows[i].is<engine::JsonObject>())
+            rows[i].get<engine::JsonObject>()[key] = engine::JsonValue(value);
+    return true;
+}
+
+// Every table of a document gets its first row once more, after the rows it has.
+bool repeatFirstRows(engine::JsonValue& doc, std::string& error) {
+    if (!doc.is<engine::JsonObject>() || !doc.get("gameMaster").is<engine::JsonObject>()) {
+        error = "the document has no gameMaster object";
+        return false;
+    }
+    int repeated = 0;
+    for (auto& [name, table] :
+         doc.get<engine::JsonObject>()["gameMaster"].get<engine::JsonObject>()) {
+        if (!table.is<engine::JsonArray>() || table.get<engine::JsonArray>().size() < 3)
+            continue;
+        engine::JsonArray& rows = table.get<engine::JsonArray>();
+        rows.push_back(engine::JsonValue(rows[2]));
+        ++repeated;
+    }
+    if (repeated == 0) {
+        error = "the document has no table with rows";
+        return false;
+    }
+    return true;
+}
+
+// A document scrambled and packed as the server's archives are.
+bool pack(const std::string& document, std::string& archive, std::string& error) {
+    // libzip writes archives to files only: one beside the others' temporary files.
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("moravi-pack-" + std::to_string(::getpid()) + ".zip"))
+                           .string();
+    const bool ok =
+        MasterArchive::writeZip(path, "master.json",
+                                MasterArchive::scramble(document, moravi::settings::kScrambleByte),
+                                error) &&
+        engine::FileUtils::getInstance()->getContents(path, archive);
+    std::remove(path.c_str());
+    return ok;
+}
+
 } // namespace
 
 BuiltInServer::BuiltInServer() = default;
@@ -139,10 +221,44 @@ bool BuiltInServer::setDown(bool down, std::string& error) {
 }
 
 void BuiltInServer::corruptNext(int kind) {
-    if (kind < 0 || kind >= 6)
-        return;
+    std::string error;
+    corruptNext(kind, kCorruption::kNotZip, error);
+}
+
+bool BuiltInServer::corruptNext(int kind, kCorruption how, std::string& error) {
+    if (kind < 0 || kind >= 6) {
+        error = "there is no master kind " + std::to_string(kind);
+        return false;
+    }
+    std::string body = kCorruptBody;
+    if (how == kCorruption::kBadDocument) {
+        if (!pack(std::string("{\"gameMaster\": {\"this is\": not json"), body, error))
+            return false;
+    } else if (how == kCorruption::kRefusedRows) {
+        std::string archive, document;
+        engine::JsonValue doc;
+        if (!servedArchive(kind, archive, error) || !documentOf(archive, document, error) ||
+            !engine::Json::parse(document, doc, &error, kArchiveNames[kind]) ||
+            !repeatFirstRows(doc, error) || !pack(engine::Json::serialize(doc), body, error))
+            return false;
+    }
     std::lock_guard<std::mutex> lock(_mutex);
     _corrupt[static_cast<size_t>(kind)] = true;
+    _corruptBody[static_cast<size_t>(kind)] = std::move(body);
+    return true;
+}
+
+bool BuiltInServer::servedArchive(int kind, std::string& archive, std::string& error) {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        archive = kind == 0 ? _baseOverride : std::string();
+    }
+    if (archive.empty() && !engine::FileUtils::getInstance()->getContents(
+                               _root + "/" + kArchiveNames[kind], archive)) {
+        error = "cannot read " + _root + "/" + kArchiveNames[kind];
+        return false;
+    }
+    return true;
 }
 
 bool BuiltInServer::setVersion(int kind, long long version, std::string& error) {
@@ -150,34 +266,27 @@ bool BuiltInServer::setVersion(int kind, long long version, std::string& error) 
         error = "the base master has no version of its own";
         return false;
     }
-    std::string archive;
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        archive = _baseOverride;
-    }
-    if (archive.empty() &&
-        !engine::FileUtils::getInstance()->getContents(_root + "/" + kArchiveNames[0], archive)) {
-        error = "cannot read " + _root + "/" + kArchiveNames[0];
-        return false;
-    }
-    std::string document;
+    return editBase(
+        [&](engine::JsonValue& doc, std::string& why) {
+            return raiseVersion(doc, kSubMasterNames[kind], version, why);
+        },
+        error);
+}
+
+bool BuiltInServer::setBaseColumn(const std::string& column, const std::string& value,
+                                  std::string& error) {
+    return editBase([&](engine::JsonValue& doc,
+                        std::string& why) { return setColumn(doc, "base", column, value, why); },
+                    error);
+}
+
+bool BuiltInServer::editBase(const std::function<bool(engine::JsonValue&, std::string&)>& edit,
+                             std::string& error) {
+    std::string archive, document, packed;
     engine::JsonValue doc;
-    if (!documentOf(archive, document, error) ||
-        !engine::Json::parse(document, doc, &error, "base master") ||
-        !raiseVersion(doc, kSubMasterNames[kind], version, error))
-        return false;
-    // libzip writes archives to files only: one beside the others' temporary files.
-    std::string path = (std::filesystem::temp_directory_path() /
-                        ("moravi-base-" + std::to_string(::getpid()) + ".zip"))
-                           .string();
-    const std::string text = engine::Json::serialize(doc);
-    std::string packed;
-    const bool ok = MasterArchive::writeZip(
-                        path, "master.json",
-                        MasterArchive::scramble(text, moravi::settings::kScrambleByte), error) &&
-                    engine::FileUtils::getInstance()->getContents(path, packed);
-    std::remove(path.c_str());
-    if (!ok)
+    if (!servedArchive(0, archive, error) || !documentOf(archive, document, error) ||
+        !engine::Json::parse(document, doc, &error, "base master") || !edit(doc, error) ||
+        !pack(engine::Json::serialize(doc), packed, error))
         return false;
     std::lock_guard<std::mutex> lock(_mutex);
     _baseOverride = std::move(packed);
@@ -193,7 +302,7 @@ bool BuiltInServer::answer(const std::string& name, int& status, std::string& bo
         if (_corrupt[k]) {
             _corrupt[k] = false;
             status = 200;
-            body = kCorruptBody;
+            body = std::move(_corruptBody[k]);
             return true;
         }
         if (k == 0 && !_baseOverride.empty()) {

@@ -358,6 +358,20 @@ void DesktopActivity::waitForIdle() {
     _services->waitForIdle();
 }
 
+bool DesktopActivity::isBusy() const {
+    return _video->isBusy() || _services->isBusy();
+}
+
+std::vector<DesktopActivity::Record> DesktopActivity::getShares() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _shares;
+}
+
+std::vector<DesktopActivity::Record> DesktopActivity::getAnalytics() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _analytics;
+}
+
 // --- common services ---
 
 std::string DesktopActivity::getVerString() const {
@@ -481,6 +495,7 @@ void DesktopActivity::sendEvent(const std::string& category, const std::string& 
     o["label"] = engine::JsonValue(label);
     std::string line = engine::Json::serialize(engine::JsonValue(o));
     std::lock_guard<std::mutex> lock(_mutex);
+    _analytics.push_back({category, action, label, true});
     std::ofstream out(_dataDir + kAnalyticsFile, std::ios::binary | std::ios::app);
     out << line << '\n';
     if (!out)
@@ -764,6 +779,10 @@ void DesktopActivity::share(const char* service, const std::string& text,
             engine::log("%s: shared %s with text \"%s\"", service.c_str(), picture.c_str(),
                         text.c_str());
         }
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _shares.push_back({service, text, picture, ok});
+        }
         deliverShare(ok ? kShareDone : kShareFailed);
     });
 }
@@ -780,4 +799,6 @@ void DesktopActivity::onSaveImageToPhotos(const std::string& imagePath) {
     std::string dest = copyPicture(imagePath, kPhotosFolder, "photo");
     if (!dest.empty())
         engine::log("photos: saved %s", dest.c_str());
+    std::lock_guard<std::mutex> lock(_mutex);
+    _shares.push_back({"photo", "", dest, !dest.empty()});
 }

@@ -14,7 +14,24 @@
 namespace {
 // Requests that have outlasted the wait once: later frames do not wait for them again.
 size_t stalled = 0;
+// Other work in flight, and whether it outlasted the wait (until it is done).
+std::function<bool()> workInFlight;
+bool workStalled = false;
+
+bool working() {
+    if (!workInFlight)
+        return false;
+    const bool busy = workInFlight();
+    if (!busy)
+        workStalled = false;
+    return busy && !workStalled;
+}
 } // namespace
+
+void FrameDriver::setWorkInFlight(std::function<bool()> check) {
+    workInFlight = std::move(check);
+    workStalled = false;
+}
 
 void FrameDriver::settleRequests() {
     engine::Director* director = engine::Director::getInstance();
@@ -23,9 +40,11 @@ void FrameDriver::settleRequests() {
     const auto until = std::chrono::steady_clock::now() +
                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                            std::chrono::duration<double>(kMaxRequestWait));
-    while (director->isAnimating() && !director->isPaused() && http->getPendingCount() > stalled) {
+    while (director->isAnimating() && !director->isPaused() &&
+           (http->getPendingCount() > stalled || working())) {
         if (std::chrono::steady_clock::now() > until) {
             stalled = http->getPendingCount();
+            workStalled = working();
             engine::log("moravi: a request is still in flight after %.0f s; the frames go on "
                         "without its answer",
                         kMaxRequestWait);
@@ -35,7 +54,7 @@ void FrameDriver::settleRequests() {
         // send the next request, which is waited for in turn.
         director->getScheduler()->runQueuedFunctions();
         stalled = std::min(stalled, http->getPendingCount());
-        if (http->getPendingCount() > stalled)
+        if (http->getPendingCount() > stalled || working())
             std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
 }

@@ -49,6 +49,7 @@ MoraviApp::~MoraviApp() {
     // they call, and the server last.
     if (engine::Director::hasInstance())
         engine::Director::getInstance()->end();
+    FrameDriver::setWorkInFlight(nullptr);
     messages.reset();
     if (activity)
         activity->unregisterMethods();
@@ -126,8 +127,14 @@ int MoraviApp::run() {
     activityOptions.dataDir = dataDir->path();
     activityOptions.installedApps = options.installedApps;
     activityOptions.messageHook = [this](const std::string& text) { messages->show(text); };
+    // Headless frames wait for the activity's answers, so a video there takes no time.
+    if (!window)
+        activityOptions.videoDelay = 0;
+    // The first video loads once the game is up, as the ad SDK does after its set-up.
+    activityOptions.loadVideoOnStart = false;
     activity = std::make_unique<DesktopActivity>(activityOptions);
     activity->registerMethods();
+    FrameDriver::setWorkInFlight([this] { return activity && activity->isBusy(); });
 
     // Scenes that are not built yet are shown by the room preview.
     SceneFactory::setStandIn(
@@ -145,6 +152,7 @@ int MoraviApp::run() {
     }
     delegate->initGLContextAttrs();
     delegate->applicationDidFinishLaunching();
+    activity->loadVideo();
     if (options.hasSeed) {
         auto generator = std::make_shared<std::mt19937>(static_cast<uint32_t>(options.seed));
         GameData::getInstance()->setDrawSource([generator](int lo, int hi) {

@@ -2,7 +2,10 @@
 
 #include "AppDelegate.h"
 #include "BuiltInServer.h"
+#include "Data/GameData.h"
+#include "DesktopActivity.h"
 #include "FrameDriver.h"
+#include "Scene/SceneFactory.h"
 #include "SceneQuery.h"
 #include "StateDump.h"
 #include "Utils/TimeUtil.h"
@@ -15,9 +18,11 @@
 #include <engine/Log.h>
 #include <engine/OffscreenRenderer.h>
 #include <engine/Scene.h>
+#include <engine/UserDefault.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -86,6 +91,47 @@ std::string columnText(const ScenarioLiteral& v) {
         break;
     }
     return std::string();
+}
+
+// A text shown on screen read as a number ("1,234" reads 1234) against a number; a text
+// that is no number fails every operator.
+bool numberCompare(const std::string& text, const ScenarioCommand& c) {
+    std::string digits;
+    for (char ch : text)
+        if (ch != ',')
+            digits += ch;
+    char* end = nullptr;
+    const double v = std::strtod(digits.c_str(), &end);
+    if (digits.empty() || *end != '\0')
+        return false;
+    return ordered(v, c.op, c.value.number);
+}
+
+// A key of the key-value store, typed by the literal: whole numbers as integers, other
+// numbers as doubles, texts, flags; now+N as the integer it stands for.
+void setUserDefault(const std::string& key, const ScenarioLiteral& v) {
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    switch (v.type) {
+    case ScenarioLiteral::kType::kText:
+        store->setStringForKey(key, v.text);
+        break;
+    case ScenarioLiteral::kType::kBool:
+        store->setBoolForKey(key, v.flag);
+        break;
+    case ScenarioLiteral::kType::kNow:
+        store->setInt64ForKey(key, BVUtils::TimeUtil::getNow() + std::llround(v.number));
+        break;
+    case ScenarioLiteral::kType::kNumber:
+        if (v.number == std::floor(v.number) && std::fabs(v.number) < 2147483648.0)
+            store->setIntegerForKey(key, static_cast<int>(v.number));
+        else if (v.number == std::floor(v.number) && std::fabs(v.number) < 9e15)
+            store->setInt64ForKey(key, std::llround(v.number));
+        else
+            store->setDoubleForKey(key, v.number);
+        break;
+    case ScenarioLiteral::kType::kNull:
+        break;
+    }
 }
 
 } // namespace
@@ -171,6 +217,15 @@ bool ScenarioRunner::runOne(const ScenarioCommand& c) {
         tap(at);
         return true;
     }
+    case K::kSwipeNode: {
+        engine::Node* node = SceneQuery::findVisibleNode(SceneQuery::searchedScene(), c.name);
+        if (!node)
+            return c.optional || fail(c, "no visible node \"" + c.name + "\" in the " +
+                                             SceneQuery::currentSceneName() + " scene");
+        const engine::Vec2 from = SceneQuery::centreOf(node);
+        swipe(from, from + engine::Vec2(c.numbers[0], c.numbers[1]), static_cast<float>(c.seconds));
+        return true;
+    }
     case K::kSwipeItem: {
         engine::Vec2 at;
         if (!SceneQuery::findRoomItem(SceneQuery::searchedScene(), at))
@@ -179,6 +234,14 @@ bool ScenarioRunner::runOne(const ScenarioCommand& c) {
         swipe(at, at + engine::Vec2(0, kItemSwipeDistance), kItemSwipeSeconds);
         return true;
     }
+    case K::kType:
+        if (!_context.activity)
+            return fail(c, "there is no desktop activity with a text field");
+        if (!_context.activity->isTextFieldVisible())
+            return fail(c, "the native text field is not shown");
+        _context.activity->setTextFieldString(c.value.text);
+        FrameDriver::step(1);
+        return true;
     case K::kRepeat:
         for (long long i = 0; i < c.count && !_quit; ++i)
             if (!runBlock(c.body))
@@ -195,6 +258,17 @@ bool ScenarioRunner::runOne(const ScenarioCommand& c) {
         }
         return true;
     }
+    case K::kMoveScene: {
+        SceneVane::kSceneType type;
+        SceneFactory::typeOfName(c.scene, type);
+        if (!GameData::getInstance()->getReady() || SceneQuery::currentSceneName() == "boot")
+            return fail(c, "the game is still booting");
+        SceneVane* scene = SceneFactory::create(type);
+        if (!scene)
+            return fail(c, "there is no " + c.scene + " scene");
+        engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, scene));
+        return true;
+    }
     case K::kBackground:
     case K::kForeground:
         if (!_context.delegate)
@@ -208,10 +282,21 @@ bool ScenarioRunner::runOne(const ScenarioCommand& c) {
     case K::kServerUp:
     case K::kServerCorrupt:
     case K::kServerVersion:
+    case K::kServerBase:
         if (!_context.server)
             return fail(c, "this run has no built-in server (--server names another one)");
         if (c.kind == K::kServerCorrupt) {
-            _context.server->corruptNext(ScenarioScript::kindOfName(c.name));
+            static const BuiltInServer::kCorruption kHow[] = {
+                BuiltInServer::kCorruption::kNotZip, BuiltInServer::kCorruption::kBadDocument,
+                BuiltInServer::kCorruption::kRefusedRows};
+            if (!_context.server->corruptNext(ScenarioScript::kindOfName(c.name), kHow[c.count],
+                                              error))
+                return fail(c, error);
+            return true;
+        }
+        if (c.kind == K::kServerBase) {
+            if (!_context.server->setBaseColumn(c.name, columnText(c.value), error))
+                return fail(c, error);
             return true;
         }
         if (c.kind == K::kServerVersion) {
@@ -248,8 +333,38 @@ bool ScenarioRunner::runOne(const ScenarioCommand& c) {
         }
         return true;
     }
+    case K::kExpectNode: {
+        // expect-node waits for the node to show, expect-no-node for it to go.
+        const bool wanted = !c.optional;
+        long long left = framesFor(c.seconds);
+        while ((SceneQuery::findVisibleNode(SceneQuery::searchedScene(), c.name) != nullptr) !=
+               wanted) {
+            if (left-- <= 0)
+                return fail(c, std::string(wanted ? "no visible node " : "a visible node ") + "\"" +
+                                   c.name + "\" in the " + SceneQuery::currentSceneName() +
+                                   " scene" + (c.seconds > 0 ? " after the time allowed" : ""));
+            FrameDriver::step(1);
+        }
+        return true;
+    }
+    case K::kExpectText: {
+        engine::Node* node = SceneQuery::findVisibleNode(SceneQuery::searchedScene(), c.name);
+        std::string text;
+        if (!node)
+            return fail(c, "no visible node \"" + c.name + "\" in the " +
+                               SceneQuery::currentSceneName() + " scene");
+        if (!SceneQuery::textOf(node, text))
+            return fail(c, "the node \"" + c.name + "\" shows no text");
+        const bool held = c.value.type == ScenarioLiteral::kType::kNumber
+                              ? numberCompare(text, c)
+                              : compare(JsonValue(text), c.op, c.value);
+        if (!held)
+            return fail(c, "actual " + engine::Json::serialize(JsonValue(text)));
+        return true;
+    }
     case K::kExpect: {
         StateDump::Sources sources{_context.messages, _context.activity, _context.server};
+        sources.withSaved = c.name.rfind("saved", 0) == 0;
         const JsonValue dump = StateDump::build(sources);
         JsonValue actual;
         if (!StateDump::lookup(dump, c.name, actual))
@@ -259,6 +374,10 @@ bool ScenarioRunner::runOne(const ScenarioCommand& c) {
         return true;
     }
     case K::kSet:
+        if (c.name.rfind("userDefault.", 0) == 0) {
+            setUserDefault(c.name.substr(std::string("userDefault.").size()), c.value);
+            return true;
+        }
         if (!StateDump::setColumn(c.name, columnText(c.value), error))
             return fail(c, error);
         return true;

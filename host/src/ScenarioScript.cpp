@@ -4,6 +4,7 @@
 
 #include <engine/FileUtils.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -83,7 +84,7 @@ bool isPath(const std::string& p) {
             while (i < p.size() && p[i] != '.' && p[i] != '[') {
                 const char d = p[i];
                 const bool ok = (d >= 'a' && d <= 'z') || (d >= 'A' && d <= 'Z') ||
-                                (d >= '0' && d <= '9') || d == '_' || d == '-';
+                                (d >= '0' && d <= '9') || d == '_' || d == '-' || d == ':';
                 if (!ok)
                     return false;
                 ++i;
@@ -265,11 +266,32 @@ bool ScenarioScript::parse(const std::string& text, const std::string& name, std
             if (!args(1, 1) || t[1][0] == '"')
                 return usage("tap-node NAME");
             c.name = t[1];
+        } else if (w == "swipe-node" || w == "swipe-node?") {
+            c.kind = ScenarioCommand::kKind::kSwipeNode;
+            c.optional = w.back() == '?';
+            const char* form = "swipe-node NAME DX DY [SECONDS]";
+            if (!args(3, 4) || t[1][0] == '"')
+                return usage(form);
+            c.name = t[1];
+            for (size_t i = 2; i <= 3; ++i) {
+                double v = 0;
+                if (!toNumber(t[i], v) || std::fabs(v) > 100000)
+                    return usage(form);
+                c.numbers.push_back(static_cast<float>(v));
+            }
+            c.seconds = 0.2;
+            if (n == 4 && (!toSeconds(t[4], c.seconds) || c.seconds > 60))
+                return usage(form);
         } else if (w == "swipe-item" || w == "swipe-item?") {
             c.kind = ScenarioCommand::kKind::kSwipeItem;
             c.optional = w.back() == '?';
             if (!args(0, 0))
                 return usage("swipe-item");
+        } else if (w == "type") {
+            c.kind = ScenarioCommand::kKind::kType;
+            if (!args(1, 1) || !parseLiteral(t[1], false, c.value) ||
+                c.value.type != ScenarioLiteral::kType::kText)
+                return usage("type \"TEXT\"");
         } else if (w == "repeat") {
             c.kind = ScenarioCommand::kKind::kRepeat;
             if (!args(1, 1) || !toCount(t[1], 0, kMaxRepeat, c.count))
@@ -281,6 +303,13 @@ bool ScenarioScript::parse(const std::string& text, const std::string& name, std
                 return usage("while-scene NAME (boot, prologue, tutorial-room, tutorial-talk, "
                              "room, talk, story, album, settings)");
             c.scene = t[1];
+        } else if (w == "move-scene") {
+            c.kind = ScenarioCommand::kKind::kMoveScene;
+            SceneVane::kSceneType type;
+            if (!args(1, 1) || !SceneFactory::typeOfName(t[1], type) || type == SceneVane::kLogo)
+                return usage("move-scene NAME (prologue, tutorial-room, tutorial-talk, room, "
+                             "talk, story, album, settings)");
+            c.scene = t[1];
         } else if (w == "background" || w == "foreground") {
             c.kind = w == "background" ? ScenarioCommand::kKind::kBackground
                                        : ScenarioCommand::kKind::kForeground;
@@ -291,17 +320,27 @@ bool ScenarioScript::parse(const std::string& text, const std::string& name, std
             if (n >= 1 && (t[1] == "down" || t[1] == "up") && n == 1) {
                 c.kind = t[1] == "down" ? ScenarioCommand::kKind::kServerDown
                                         : ScenarioCommand::kKind::kServerUp;
-            } else if (n == 2 && t[1] == "corrupt" && kindOfName(t[2]) >= 0) {
+            } else if ((n == 2 || n == 3) && t[1] == "corrupt" && kindOfName(t[2]) >= 0 &&
+                       (n == 2 || t[3] == "zip" || t[3] == "document" || t[3] == "rows")) {
                 c.kind = ScenarioCommand::kKind::kServerCorrupt;
                 c.name = t[2];
+                c.count = n == 2 || t[3] == "zip" ? 0 : t[3] == "document" ? 1 : 2;
             } else if (n == 3 && t[1] == "version" && kindOfName(t[2]) > 0 &&
                        toCount(t[3], 0, 2000000000, c.count)) {
                 c.kind = ScenarioCommand::kKind::kServerVersion;
                 c.name = t[2];
+            } else if (n == 3 && t[1] == "base" && isPath(t[2]) &&
+                       t[2].find_first_of(".[:") == std::string::npos &&
+                       parseLiteral(t[3], false, c.value) &&
+                       (c.value.type == ScenarioLiteral::kType::kNumber ||
+                        c.value.type == ScenarioLiteral::kType::kText)) {
+                c.kind = ScenarioCommand::kKind::kServerBase;
+                c.name = t[2];
             } else {
-                return usage("server down | server up | server corrupt KIND | "
-                             "server version KIND N (KIND: base, app, setting, word, talk, story; "
-                             "no version for base)");
+                return usage("server down | server up | server corrupt KIND [zip|document|rows] | "
+                             "server version KIND N | server base COLUMN VALUE (KIND: base, app, "
+                             "setting, word, talk, story; no version for base; VALUE a number "
+                             "or \"text\")");
             }
         } else if (w == "screenshot" || w == "dump") {
             c.kind =
@@ -327,14 +366,35 @@ bool ScenarioScript::parse(const std::string& text, const std::string& name, std
                              "\"text\", true, false or null)");
             c.name = t[1];
             c.op = t[2];
+        } else if (w == "expect-node" || w == "expect-no-node") {
+            c.kind = ScenarioCommand::kKind::kExpectNode;
+            c.optional = w == "expect-no-node";
+            if (!(n == 1 || (n == 3 && (t[2] == "WITHIN" || t[2] == "within"))) || t[1][0] == '"' ||
+                (n == 3 && !toSeconds(t[3], c.seconds)))
+                return usage(c.optional ? "expect-no-node NAME [WITHIN SECONDS]"
+                                        : "expect-node NAME [WITHIN SECONDS]");
+            c.name = t[1];
+        } else if (w == "expect-text") {
+            c.kind = ScenarioCommand::kKind::kExpectText;
+            if (!args(3, 3) || t[1][0] == '"' || !isOperator(t[2]) ||
+                !parseLiteral(t[3], false, c.value) ||
+                (c.value.type != ScenarioLiteral::kType::kText &&
+                 c.value.type != ScenarioLiteral::kType::kNumber))
+                return usage("expect-text NAME OP VALUE (OP: == != < <= > >=; VALUE: \"text\" "
+                             "or a number)");
+            c.name = t[1];
+            c.op = t[2];
         } else if (w == "set") {
             c.kind = ScenarioCommand::kKind::kSet;
-            const bool table =
-                n >= 1 && (t[1].rfind("player.", 0) == 0 || t[1].rfind("playerSetting.", 0) == 0);
+            const bool user = n >= 1 && t[1].rfind("userDefault.", 0) == 0;
+            const bool table = n >= 1 && (t[1].rfind("player.", 0) == 0 ||
+                                          t[1].rfind("playerSetting.", 0) == 0 || user);
             if (!args(2, 2) || !table || !isPath(t[1]) || t[1].find('[') != std::string::npos ||
+                (!user && std::count(t[1].begin(), t[1].end(), '.') != 1) ||
                 !parseLiteral(t[2], true, c.value) || c.value.type == ScenarioLiteral::kType::kNull)
-                return usage("set player.COLUMN VALUE | set playerSetting.COLUMN VALUE (VALUE: "
-                             "a number, \"text\", true, false, now, now+SECONDS, now-SECONDS)");
+                return usage("set player.COLUMN VALUE | set playerSetting.COLUMN VALUE | set "
+                             "userDefault.KEY VALUE (VALUE: a number, \"text\", true, false, now, "
+                             "now+SECONDS, now-SECONDS)");
             c.name = t[1];
         } else if (w == "quit") {
             c.kind = ScenarioCommand::kKind::kQuit;
@@ -359,58 +419,98 @@ bool ScenarioScript::parse(const std::string& text, const std::string& name, std
 }
 
 void ScenarioScript::printHelp(std::ostream& out) {
-    out << "scenarios (--script FILE): one command per line; \"#\" starts a comment; blank\n"
-           "lines are ignored; an unknown command or a malformed line fails the run with\n"
-           "its line number before anything is played. The clock advances 1/30 s per\n"
-           "frame with no real-time waits, but while a request of the game is in flight\n"
-           "the frame waits for its answer (or its time-out). Coordinates are design\n"
-           "points (960 wide, origin bottom left).\n"
+    out << "scenarios (--script FILE): one command per line; \"#\" starts a comment (also\n"
+           "after a command); blank lines are ignored; an unknown command or a malformed\n"
+           "line fails the run with its line number before anything is played. The run is\n"
+           "headless and as fast as the machine goes: each frame advances the clock 1/30 s,\n"
+           "but while a request of the game is in flight the frame waits for its answer (or\n"
+           "its time-out), so no outcome depends on the machine's speed. Coordinates are\n"
+           "design points (960 wide, origin bottom left). NAME is a node name found anywhere\n"
+           "in the running scene (popups and message boxes included), \"a/b\" a path right\n"
+           "below the scene, \"//a/b\" a path anywhere. Use --seed and --start-time for runs\n"
+           "that come out the same every time.\n"
            "\n"
+           "time\n"
            "  wait SECONDS            advance frame by frame\n"
            "  frames N                advance N frames\n"
-           "  clock +SECONDS          time away: jump the device clock, no frames\n"
+           "  clock +SECONDS          time away: jump the device clock, no frames (as after\n"
+           "                          the phone slept; pair with background/foreground)\n"
+           "touches (real touches through the engine)\n"
            "  tap X Y                 a touch down and up\n"
            "  swipe X1 Y1 X2 Y2 [S]   a touch moved over S seconds (default 0.2)\n"
-           "  tap-node NAME           tap the centre of the first visible node of that name\n"
-           "                          (or \"//\" path) in the running scene, popups included,\n"
-           "                          that takes touches itself or through a touch-enabled\n"
-           "                          widget ancestor; fails when there is none\n"
+           "  tap-node NAME           tap the centre of the first visible node NAME that takes\n"
+           "                          touches itself or through a touch-enabled widget\n"
+           "                          ancestor; fails when there is none\n"
            "  tap-node? NAME          the same, but does nothing when there is none\n"
+           "  swipe-node NAME DX DY [S]  swipe from the centre of that node by DX, DY design\n"
+           "                          points over S seconds (default 0.2); fails when none\n"
+           "  swipe-node? NAME DX DY [S]  the same, but does nothing when there is none\n"
            "  swipe-item              swipe upward, into the dust box, the first room item\n"
-           "                          that takes touches and is not already thrown; a room\n"
-           "                          item is a node named \"garbage_N\" (as the room names\n"
-           "                          them) and takes touches through a widget of its own\n"
-           "                          (its \"collision\" area); fails when there is none\n"
+           "                          that takes touches and is not already thrown (a node\n"
+           "                          named \"garbage_N\" taking touches through a widget of\n"
+           "                          its own); fails when there is none\n"
            "  swipe-item?             the same, but does nothing when there is none\n"
+           "  type \"TEXT\"             the player types TEXT into the native text field in\n"
+           "                          place of what it holds; fails when it is not shown\n"
+           "blocks (nest)\n"
            "  repeat N ... end        the block N times\n"
            "  while-scene NAME ... end  the block again while the scene is NAME (at most\n"
-           "                          10,000 times)\n"
+           "                          10,000 times, failing past that)\n"
+           "scenes\n"
+           "  move-scene NAME         the game changes to the scene NAME as scenes do (a 1 s\n"
+           "                          fade; follow with expect-scene NAME WITHIN 2), to start\n"
+           "                          a test there; only once the boot has handed over\n"
+           "the phone\n"
            "  background, foreground  the application delegate's entry points\n"
-           "  server down | up        the built-in server stops answering, or answers again\n"
-           "  server corrupt KIND     the next download of KIND gets bytes that are not a zip\n"
+           "the built-in server (KIND: base, app, setting, word, talk, story)\n"
+           "  server down | up        stops answering (connections refused), or answers again\n"
+           "  server corrupt KIND [HOW]  the next download of KIND is corrupted: zip (the\n"
+           "                          default: bytes that are not a zip), document (a zip\n"
+           "                          whose document is not JSON), rows (its document with\n"
+           "                          each table's first row twice, which the tables refuse)\n"
            "  server version KIND N   the served base master offers version N of KIND\n"
-           "                          (KIND: base, app, setting, word, talk, story)\n"
+           "  server base COLUMN V    every row of the served base table gets V in COLUMN\n"
+           "                          (server base enforceUpdate \"ON\", d_masterRead \"ON\")\n"
+           "the state\n"
+           "  set PATH VALUE          sets a column of the player or playerSetting row and\n"
+           "                          saves it (set player.tutorialPhase 5), or a key of the\n"
+           "                          key-value store (set userDefault.launchStatus 3); VALUE\n"
+           "                          may also be now, now+SECONDS, now-SECONDS\n"
            "  screenshot FILE         save what the screen shows (PNG or JPEG)\n"
            "  dump FILE               the state as JSON (keys below)\n"
-           "  expect-scene NAME [WITHIN SECONDS]  the running scene is NAME, advancing the\n"
-           "                          clock up to SECONDS until it is (boot, prologue,\n"
-           "                          tutorial-room, tutorial-talk, room, talk, story,\n"
-           "                          album, settings)\n"
+           "expectations (the first that fails ends the run)\n"
+           "  expect-scene NAME [WITHIN SECONDS]  the running scene is NAME, advancing up to\n"
+           "                          SECONDS until it is and its fade has finished (boot,\n"
+           "                          prologue, tutorial-room, tutorial-talk, room, talk,\n"
+           "                          story, album, settings)\n"
+           "  expect-node NAME [WITHIN SECONDS]     a visible node NAME is on screen (taking\n"
+           "                          touches or not), advancing up to SECONDS until it is\n"
+           "  expect-no-node NAME [WITHIN SECONDS]  no visible node NAME, the same way\n"
+           "  expect-text NAME OP VALUE  the text of the first visible node NAME (label, text\n"
+           "                          widget, button title); against a number it is read\n"
+           "                          as one (\"1,234\" is 1234)\n"
            "  expect PATH OP VALUE    a value of the dump: PATH with dots and [index]\n"
            "                          (negative from the end) and .length; OP == != < <= > >=;\n"
            "                          VALUE a number, \"text\", true, false or null\n"
-           "  set PATH VALUE          sets a column of the player or playerSetting row and\n"
-           "                          saves it (player.tutorialPhase 5); VALUE may also be\n"
-           "                          now, now+SECONDS, now-SECONDS\n"
+           "                          (expect player.charaId == 2, expect roomItems.length >= 1,\n"
+           "                          expect messages[-1] == \"...\", expect "
+           "saved.playerTalk.length\n"
+           "                          > 0, expect userDefault.launchStatus == 2)\n"
            "  quit                    end the scenario here\n"
            "\n"
            "dump keys: scene, requestedScene (the scene the game last asked for), player,\n"
-           "playerSetting, talkRemain, tvRemain, gaugePercent, isFever, feverRequest,\n"
-           "tutorialPhase, roomItems (itemId, tag, x, y), listenerQueue (item ids), popups\n"
-           "(open, front-most last), messages (every message box shown), notifications\n"
-           "(id, seconds, text), masterVersions (stored version per kind), downloads (the\n"
-           "archive paths the built-in server sent in this run, in order).\n"
+           "playerSetting (the game state's rows, every column by name), talkRemain, tvRemain,\n"
+           "gaugePercent, isFever, feverRequest, tutorialPhase, roomItems (itemId, tag, x, y),\n"
+           "listenerQueue (item ids), popups (open, front-most last), messages (every message\n"
+           "box shown), notifications (id, seconds, text), masterVersions (stored version per\n"
+           "kind), downloads (the archive paths the built-in server sent in this run, in\n"
+           "order), userDefault (every key of the key-value store), activity (what the\n"
+           "desktop activity was handed: textField.visible, textField.text, ads (every ad\n"
+           "request), banner, nativeAd, shares (service, text, ok), analytics (category,\n"
+           "action, label)), saved (the player tables as the database holds them: player,\n"
+           "playerSetting, playerChara, playerItem, playerTalk, playerStory).\n"
            "\n"
            "The run exits 0 when every expectation held; otherwise 1 with the file, the line,\n"
-           "the expectation and the actual value (2: the script could not be read).\n";
+           "the expectation and the actual value (2: the script could not be read).\n"
+           "docs/scenarios.md says how to write a scene's scenarios.\n";
 }

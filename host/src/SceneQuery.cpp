@@ -4,9 +4,12 @@
 #include "Scene/SceneFactory.h"
 #include "Scene/SceneVane.h"
 
+#include <engine/Button.h>
 #include <engine/Director.h>
+#include <engine/Label.h>
 #include <engine/Node.h>
 #include <engine/Scene.h>
+#include <engine/Text.h>
 #include <engine/Widget.h>
 
 #include <functional>
@@ -61,9 +64,21 @@ engine::ui::Widget* touchTaker(Node* node) {
     return nullptr;
 }
 
-engine::Vec2 centreOf(const Node* node) {
-    const engine::Size s = node->getContentSize();
-    return node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
+// A name or path split for matches: "//a/b" anywhere, "a/b" right below root, "a" anywhere.
+struct NamePattern {
+    std::vector<std::string> segments;
+    bool anchored = false;
+};
+
+NamePattern patternOf(const std::string& name) {
+    NamePattern p;
+    std::string path = name;
+    if (path.rfind("//", 0) == 0)
+        path = path.substr(2);
+    else
+        p.anchored = path.find('/') != std::string::npos;
+    p.segments = split(path);
+    return p;
 }
 
 } // namespace
@@ -94,23 +109,52 @@ std::string currentSceneName() {
     return scene ? SceneFactory::nameOf(scene->getSceneType()) : std::string();
 }
 
+engine::Vec2 centreOf(const Node* node) {
+    const engine::Size s = node->getContentSize();
+    return node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
+}
+
 bool findTouchPoint(Node* root, const std::string& name, engine::Vec2& out) {
     if (!root || name.empty())
         return false;
-    bool anchored = false;
-    std::string path = name;
-    if (path.rfind("//", 0) == 0)
-        path = path.substr(2);
-    else
-        anchored = path.find('/') != std::string::npos;
-    const std::vector<std::string> segments = split(path);
+    const NamePattern p = patternOf(name);
     return walk(root, [&](Node* node) {
-        if (!matches(node, segments, anchored, root) || !node->isVisibleInTree() ||
+        if (!matches(node, p.segments, p.anchored, root) || !node->isVisibleInTree() ||
             !touchTaker(node))
             return false;
         out = centreOf(node);
         return true;
     });
+}
+
+Node* findVisibleNode(Node* root, const std::string& name) {
+    if (!root || name.empty())
+        return nullptr;
+    const NamePattern p = patternOf(name);
+    Node* found = nullptr;
+    walk(root, [&](Node* node) {
+        if (!matches(node, p.segments, p.anchored, root) || !node->isVisibleInTree())
+            return false;
+        found = node;
+        return true;
+    });
+    return found;
+}
+
+bool textOf(const Node* node, std::string& out) {
+    if (auto* label = dynamic_cast<const engine::Label*>(node)) {
+        out = label->getString();
+        return true;
+    }
+    if (auto* text = dynamic_cast<const engine::ui::Text*>(node)) {
+        out = text->getString();
+        return true;
+    }
+    if (auto* button = dynamic_cast<const engine::ui::Button*>(node)) {
+        out = button->getTitleText();
+        return true;
+    }
+    return false;
 }
 
 bool isRoomItemName(const std::string& name) {

@@ -37,6 +37,11 @@ bool SerialWorker::sleepFor(double seconds) {
     return !_stopping;
 }
 
+bool SerialWorker::isBusy() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _running || !_jobs.empty();
+}
+
 void SerialWorker::run() {
     std::unique_lock<std::mutex> lock(_mutex);
     for (;;) {

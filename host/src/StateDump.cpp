@@ -7,14 +7,19 @@
 
 #include "Data/GameData.h"
 #include "Data/MainSceneItemData.h"
+#include "DataModel/DAO/Player/PlayerCharaDAO.h"
 #include "DataModel/DAO/Player/PlayerDAO.h"
+#include "DataModel/DAO/Player/PlayerItemDAO.h"
 #include "DataModel/DAO/Player/PlayerSettingDAO.h"
+#include "DataModel/DAO/Player/PlayerStoryDAO.h"
+#include "DataModel/DAO/Player/PlayerTalkDAO.h"
 #include "ScenarioScript.h"
 #include "Scene/SceneFactory.h"
 #include "Scene/SceneVane.h"
 
 #include <engine/Clock.h>
 #include <engine/Scene.h>
+#include <engine/UserDefault.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -89,6 +94,46 @@ JsonValue rowJson(const sqliteDAO::Row& row, const sqliteDAO& table) {
     return JsonValue(o);
 }
 
+// The key-value store as it stands: every key with its value.
+JsonValue userDefaults() {
+    JsonObject o;
+    for (const auto& [key, value] : engine::UserDefault::getInstance()->getValues()) {
+        switch (value.getType()) {
+        case engine::Value::kType::kBool:
+            o[key] = JsonValue(value.asBool());
+            break;
+        case engine::Value::kType::kInteger:
+            o[key] = JsonValue(static_cast<int64_t>(value.asInt64()));
+            break;
+        case engine::Value::kType::kFloat:
+            o[key] = engine::Json::number(value.asDouble());
+            break;
+        case engine::Value::kType::kString:
+            o[key] = JsonValue(value.asString());
+            break;
+        default:
+            o[key] = JsonValue();
+            break;
+        }
+    }
+    return JsonValue(o);
+}
+
+// Every row of a player table as the database holds it now.
+JsonValue savedRows(sqliteDAO& table) {
+    JsonArray rows;
+    for (const auto& row : table.getAllData())
+        rows.push_back(rowJson(row, table));
+    return JsonValue(rows);
+}
+
+// The single-row tables as one object (null when the row is not there).
+JsonValue savedRow(sqliteDAO& table) {
+    JsonValue rows = savedRows(table);
+    const JsonArray& list = rows.get<JsonArray>();
+    return list.empty() ? JsonValue() : list.front();
+}
+
 JsonValue strings(const std::vector<std::string>& list) {
     JsonArray a;
     for (const auto& s : list)
@@ -153,6 +198,47 @@ JsonValue StateDump::build(const Sources& sources) {
     o["masterVersions"] = JsonValue(versions);
     o["downloads"] =
         strings(sources.server ? sources.server->getDownloads() : std::vector<std::string>());
+    o["userDefault"] = userDefaults();
+    JsonObject activity;
+    if (sources.activity) {
+        const DesktopActivity& a = *sources.activity;
+        JsonObject field;
+        field["visible"] = JsonValue(a.isTextFieldVisible());
+        field["text"] = JsonValue(a.getTextFieldString());
+        activity["textField"] = JsonValue(field);
+        activity["ads"] = strings(a.getAdLog());
+        activity["banner"] = JsonValue(a.getBannerSpot());
+        activity["nativeAd"] = JsonValue(a.isNativeAdVisible());
+        JsonArray shares;
+        for (const auto& r : a.getShares()) {
+            JsonObject i;
+            i["service"] = JsonValue(r.kind);
+            i["text"] = JsonValue(r.text);
+            i["ok"] = JsonValue(r.ok);
+            shares.push_back(JsonValue(i));
+        }
+        activity["shares"] = JsonValue(shares);
+        JsonArray events;
+        for (const auto& r : a.getAnalytics()) {
+            JsonObject i;
+            i["category"] = JsonValue(r.kind);
+            i["action"] = JsonValue(r.text);
+            i["label"] = JsonValue(r.detail);
+            events.push_back(JsonValue(i));
+        }
+        activity["analytics"] = JsonValue(events);
+    }
+    o["activity"] = JsonValue(activity);
+    if (sources.withSaved) {
+        JsonObject saved;
+        saved["player"] = savedRow(*PlayerDAO::getInstance());
+        saved["playerSetting"] = savedRow(*PlayerSettingDAO::getInstance());
+        saved["playerChara"] = savedRows(*PlayerCharaDAO::getInstance());
+        saved["playerItem"] = savedRows(*PlayerItemDAO::getInstance());
+        saved["playerTalk"] = savedRows(*PlayerTalkDAO::getInstance());
+        saved["playerStory"] = savedRows(*PlayerStoryDAO::getInstance());
+        o["saved"] = JsonValue(saved);
+    }
     return JsonValue(o);
 }
 

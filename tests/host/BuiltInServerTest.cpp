@@ -32,6 +32,14 @@ Answer get(int port, const std::string& path) {
     return a;
 }
 
+// The document of a served archive, descrambled ("" when it is no archive).
+std::string documentOf(const std::string& archive) {
+    std::string entry, error;
+    if (!moravi::master::MasterArchive::readFirstEntry(archive, entry, error))
+        return std::string();
+    return moravi::master::MasterArchive::scramble(entry, moravi::settings::kScrambleByte);
+}
+
 // The version the served base master offers for a kind.
 long long offeredVersion(const std::string& archive, const std::string& kind) {
     std::string entry, error;
@@ -83,8 +91,25 @@ TEST(BuiltInServerTest, CorruptsOneDownloadRaisesVersionsAndGoesDownAndUp) {
 
     server.corruptNext(4);
     EXPECT_EQ(get(port, "/prd/talk.json.encrypted.zip").body, BuiltInServer::kCorruptBody);
-    EXPECT_TRUE(moravi::master::MasterArchive::looksLikeArchive(
-        get(port, "/prd/talk.json.encrypted.zip").body)); // only the next one
+    const std::string whole = documentOf(get(port, "/prd/talk.json.encrypted.zip").body);
+    ASSERT_FALSE(whole.empty()); // only the next one
+    // A zip whose document is not JSON; the document with each table's first row twice.
+    ASSERT_TRUE(server.corruptNext(4, BuiltInServer::kCorruption::kBadDocument, error)) << error;
+    const std::string bad = documentOf(get(port, "/prd/talk.json.encrypted.zip").body);
+    engine::JsonValue doc;
+    EXPECT_FALSE(bad.empty());
+    EXPECT_FALSE(engine::Json::parse(bad, doc));
+    ASSERT_TRUE(server.corruptNext(4, BuiltInServer::kCorruption::kRefusedRows, error)) << error;
+    ASSERT_TRUE(
+        engine::Json::parse(documentOf(get(port, "/prd/talk.json.encrypted.zip").body), doc));
+    engine::JsonValue original;
+    ASSERT_TRUE(engine::Json::parse(whole, original));
+    const auto& talks = doc.get("gameMaster").get("talk").get<engine::JsonArray>();
+    ASSERT_EQ(talks.size(),
+              original.get("gameMaster").get("talk").get<engine::JsonArray>().size() + 1);
+    EXPECT_EQ(talks.back().serialize(), talks[2].serialize());
+    EXPECT_EQ(documentOf(get(port, "/prd/talk.json.encrypted.zip").body), whole);
+    EXPECT_FALSE(server.corruptNext(6, BuiltInServer::kCorruption::kNotZip, error));
 
     const long long before =
         offeredVersion(get(port, "/prd/master.json.encrypted.zip").body, "talk");

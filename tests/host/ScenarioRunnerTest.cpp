@@ -1,6 +1,7 @@
 // The scenario runner against a scene built here: taps on nodes by name and path, room
 // items swiped away one by one, expectations on the dump, and the limit of while-scene.
 #include "ScenarioRunner.h"
+#include "DesktopActivity.h"
 #include "ScenarioScript.h"
 #include "SceneQuery.h"
 
@@ -10,7 +11,13 @@
 #include "HeadlessFixture.h"
 
 #include <engine/Button.h>
+#include <engine/DelayTime.h>
+#include <engine/Hide.h>
+#include <engine/Label.h>
 #include <engine/Layout.h>
+#include <engine/Sequence.h>
+#include <engine/Show.h>
+#include <engine/UserDefault.h>
 #include <engine/Widget.h>
 
 #include <new>
@@ -177,6 +184,105 @@ TEST_F(ScenarioRunnerTest, SwipeItemThrowsEachRoomItemThatStillTakesTouches) {
         << failure;
 }
 
+TEST_F(ScenarioRunnerTest, SwipeNodeStartsOnTheNodeAndNodeExpectationsWaitForIt) {
+    // A list that records where a finger went down and how far it moved.
+    Widget* list = Widget::create();
+    list->setName("list");
+    list->setContentSize(Size(400, 600));
+    list->setPosition(Vec2(100, 200));
+    list->setTouchEnabled(true);
+    Vec2 began, moved;
+    list->addTouchEventListener([&](engine::Ref*, Widget::kTouchEventType type) {
+        if (type == Widget::kTouchEventType::kBegan)
+            began = list->getTouchBeganPosition();
+        if (type == Widget::kTouchEventType::kMoved)
+            moved = list->getTouchMovePosition();
+    });
+    scene()->addChild(list);
+    // A count label, and a popup that shows after a second and hides a second later.
+    engine::Label* count = engine::Label::create();
+    count->setName("fan_count");
+    count->setString("1,234");
+    scene()->addChild(count);
+    engine::Node* late = engine::Node::create();
+    late->setName("late");
+    late->setVisible(false);
+    scene()->addChild(late);
+    late->runAction(engine::Sequence::create(engine::DelayTime::create(1), engine::Show::create(),
+                                             engine::DelayTime::create(1), engine::Hide::create()));
+
+    expectPlays("swipe-node list 0 -250 0.5\n"
+                "swipe-node? nothing 0 100\n"
+                "expect-text fan_count == \"1,234\"\n"
+                "expect-text fan_count > 1000\n"
+                "expect-node late WITHIN 2\n"
+                "expect-no-node late WITHIN 2\n"
+                "set userDefault.launchStatus 7\n"
+                "set userDefault.note \"x\"\n"
+                "expect userDefault.launchStatus == 7\n"
+                "expect userDefault.note == \"x\"\n");
+    // Down on the list's centre (a widget is placed by its centre), up 250 points lower.
+    EXPECT_NEAR(began.x, 100, 0.5);
+    EXPECT_NEAR(began.y, 200, 0.5);
+    EXPECT_NEAR(moved.x, 100, 0.5);
+    EXPECT_NEAR(moved.y, -50, 0.5);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("launchStatus"), 7);
+
+    struct Case {
+        const char* line;
+        const char* why;
+    } refused[] = {
+        {"swipe-node nothing 0 100", "no visible node \"nothing\""},
+        {"expect-node late WITHIN 0.5", "no visible node \"late\""},
+        {"expect-no-node fan_count", "a visible node \"fan_count\""},
+        {"expect-text fan_count == \"1,235\"", "actual \"1,234\""},
+        {"expect-text fan_count < 1000", "actual \"1,234\""},
+        {"expect-text list == \"\"", "shows no text"},
+    };
+    for (const auto& r : refused) {
+        std::string failure;
+        EXPECT_FALSE(play(std::string(r.line) + "\n", failure)) << r.line;
+        EXPECT_NE(failure.find(r.why), std::string::npos) << failure;
+    }
+}
+
+TEST_F(ScenarioRunnerTest, TypeFillsTheShownTextFieldAndTheDumpShowsWhatTheActivityGot) {
+    DesktopActivity::Options options;
+    options.dataDir = tempDir().path();
+    DesktopActivity activity(options);
+    activity.registerMethods();
+    ScenarioRunner::Context context;
+    context.activity = &activity;
+    auto playWith = [&](const std::string& text, std::string& failure) {
+        ScenarioScript script;
+        if (!script.parse(text, "s.txt", failure))
+            return false;
+        ScenarioRunner runner(context);
+        return runner.run(script, failure);
+    };
+    std::string failure;
+    EXPECT_FALSE(playWith("type \"hello\"\n", failure));
+    EXPECT_NE(failure.find("the native text field is not shown"), std::string::npos) << failure;
+
+    activity.initTextField(20, 80, 200, 150, "hint");
+    activity.setTextFieldString("from the game");
+    activity.setTextFieldVisible(true);
+    activity.sendEvent("talk", "start", "12");
+    EXPECT_TRUE(playWith("expect activity.textField.visible == true\n"
+                         "expect activity.textField.text == \"from the game\"\n"
+                         "type \"こんにちは\"\n"
+                         "expect activity.textField.text == \"こんにちは\"\n"
+                         "expect activity.analytics.length == 1\n"
+                         "expect activity.analytics[0].category == \"talk\"\n"
+                         "expect activity.analytics[0].label == \"12\"\n"
+                         "expect activity.shares.length == 0\n",
+                         failure))
+        << failure;
+    EXPECT_EQ(activity.getTextFieldString(), "こんにちは");
+    activity.setTextFieldVisible(false);
+    activity.unregisterMethods();
+}
+
 TEST_F(ScenarioRunnerTest, ExpectationsReadTheDumpAndNameTheActualValue) {
     Popup* popup = Popup::create("csb/zuno_UI/res/popup_tv.csb");
     ASSERT_NE(popup, nullptr);
@@ -222,6 +328,9 @@ TEST_F(ScenarioRunnerTest, WhileSceneStopsAtItsLimitAndQuitEndsTheRun) {
     EXPECT_NE(failure.find("no application delegate"), std::string::npos) << failure;
     EXPECT_FALSE(play("server down\n", failure));
     EXPECT_NE(failure.find("no built-in server"), std::string::npos) << failure;
+    runScene(BootLikeScene::create());
+    EXPECT_FALSE(play("move-scene album\n", failure));
+    EXPECT_NE(failure.find("the game is still booting"), std::string::npos) << failure;
 }
 
 } // namespace

@@ -58,6 +58,42 @@ TEST(ScenarioScriptTest, ReadsCommandsBlocksCommentsAndQuotedValues) {
     EXPECT_EQ(c[6].kind, K::kQuit);
 }
 
+TEST(ScenarioScriptTest, ReadsTheNodeStoreAndBaseCommands) {
+    const std::string text = "swipe-node? //list/cell_1 0 -300 0.5\n"
+                             "expect-node popup_tv WITHIN 2\n"
+                             "expect-no-node popup_tv\n"
+                             "expect-text //footer/fan_count >= 1000\n"
+                             "set userDefault.launchStatus 3\n"
+                             "expect userDefault.masterVer:talk == 0\n"
+                             "server base enforceUpdate \"ON\"\n";
+    ScenarioScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse(text, "s.txt", error)) << error;
+    const auto& c = script.commands();
+    ASSERT_EQ(c.size(), 7u);
+    EXPECT_EQ(c[0].kind, K::kSwipeNode);
+    EXPECT_TRUE(c[0].optional);
+    EXPECT_EQ(c[0].name, "//list/cell_1");
+    EXPECT_EQ(c[0].numbers, (std::vector<float>{0, -300}));
+    EXPECT_DOUBLE_EQ(c[0].seconds, 0.5);
+    EXPECT_EQ(c[1].kind, K::kExpectNode);
+    EXPECT_FALSE(c[1].optional);
+    EXPECT_DOUBLE_EQ(c[1].seconds, 2);
+    EXPECT_EQ(c[2].kind, K::kExpectNode);
+    EXPECT_TRUE(c[2].optional); // waits for the node to go
+    EXPECT_DOUBLE_EQ(c[2].seconds, 0);
+    EXPECT_EQ(c[3].kind, K::kExpectText);
+    EXPECT_EQ(c[3].op, ">=");
+    EXPECT_DOUBLE_EQ(c[3].value.number, 1000);
+    EXPECT_EQ(c[4].kind, K::kSet);
+    EXPECT_EQ(c[4].name, "userDefault.launchStatus");
+    EXPECT_EQ(c[5].name, "userDefault.masterVer:talk");
+    EXPECT_EQ(c[6].kind, K::kServerBase);
+    EXPECT_EQ(c[6].name, "enforceUpdate");
+    EXPECT_EQ(c[6].value.text, "ON");
+    EXPECT_TRUE(script.usesServer());
+}
+
 TEST(ScenarioScriptTest, AMalformedLineIsRefusedWithItsLineNumber) {
     struct Case {
         const char* text;
@@ -88,6 +124,22 @@ TEST(ScenarioScriptTest, AMalformedLineIsRefusedWithItsLineNumber) {
         {"set gaugePercent 3\n", "s.txt:1:"},
         {"set player.stageId\n", "s.txt:1:"},
         {"quit now\n", "s.txt:1:"},
+        {"swipe-node btn 10\n", "s.txt:1:"},
+        {"swipe-node btn 10 20 90\n", "s.txt:1:"},
+        {"expect-node\n", "s.txt:1:"},
+        {"expect-no-node btn WITHIN\n", "s.txt:1:"},
+        {"expect-text btn == true\n", "s.txt:1:"},
+        {"expect-text btn 3\n", "s.txt:1:"},
+        {"set userDefault.launchStatus null\n", "s.txt:1:"},
+        {"set player.a.b 1\n", "s.txt:1:"},
+        {"server base enforceUpdate\n", "s.txt:1:"},
+        {"server base base.enforceUpdate 1\n", "s.txt:1:"},
+        {"server base enforceUpdate true\n", "s.txt:1:"},
+        {"type hello\n", "s.txt:1:"},
+        {"server corrupt talk badly\n", "s.txt:1:"},
+        {"move-scene boot\n", "s.txt:1:"},
+        {"move-scene lobby\n", "s.txt:1:"},
+        {"type \"a\" \"b\"\n", "s.txt:1:"},
     };
     for (const auto& c : cases) {
         ScenarioScript script;

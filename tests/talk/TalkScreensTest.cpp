@@ -1,9 +1,11 @@
 // The talk pieces as the player sees them, over a talk background with the chara: the
 // window in its three looks with four lines of Japanese, two and three answers, the
 // stand-by panel with the event banner, the title card, the rare frame, the curtain, the
-// transformation and the still. The text must fit the window's panel at four lines, for a
-// line as long as the window takes and for every line the shipped scripts hold.
+// transformation, the still, and the result cards of a talk and of a story. The text must
+// fit the window's panel at four lines, for a line as long as the window takes and for
+// every line the shipped scripts hold.
 // MORAVI_RENDER_SHOTS names a folder to keep the pictures in.
+#include "Element/Talk/PopupResult.h"
 #include "Element/Talk/StoryEffect.h"
 #include "Element/Talk/StoryStill.h"
 #include "Element/Talk/TalkAnswer.h"
@@ -14,8 +16,11 @@
 #include "Element/Talk/TalkStandBy.h"
 #include "Element/Talk/TalkWindow.h"
 
+#include "DataModel/DAO/Player/PlayerDAO.h"
 #include "Element/Common/BaseNode.h"
 #include "GameStateFixture.h"
+#include "MasterFixture.h"
+#include "TalkFixture.h"
 #include "TalkPiecesFixture.h"
 
 #include <engine/Button.h>
@@ -319,4 +324,59 @@ TEST_F(TalkScreensTest, StoryTransformationAndStill) {
     still->getCsb()->setVisible(true);
     advance(2.0);
     shoot("story_still.png");
+}
+
+TEST_F(TalkScreensTest, ResultCardsOfATalkAndOfAStory) {
+    using talk_fixture::story;
+    using talk_fixture::talk;
+    using talk_fixture::text;
+    loadMaster();
+    const std::string db = PlayerDAO::getInstance()->getDBPath();
+    master_fixture::importDocument(
+        kMasterType::talk,
+        master_fixture::document({master_fixture::table(
+            "talk", talk_fixture::talkColumns(),
+            {talk(7, "7",
+                  {{"title", text("ハルの特技")},
+                   {"description", text("ギターを弾いて、歌まで歌ってくれた。意外な特技だ。")},
+                   {"thumbnail", text("bg_talk_03.jpg")},
+                   {"earnedCount", "120"}})})}),
+        db);
+    master_fixture::importDocument(
+        kMasterType::story,
+        master_fixture::document({master_fixture::table(
+            "story", talk_fixture::storyColumns(),
+            {story(4, "N", 1, 3,
+                   {{"title", text("弾き語りのハル")},
+                    {"description", text("ギターを手にして、路上で歌いはじめた。")}})})}),
+        db);
+    game->player.charaId = 1;
+    game->player.stageId = 3;
+    chara->setVisible(false);
+
+    struct Case {
+        bool isTalk;
+        const char* shot;
+    } cases[] = {{true, "talk_result.png"}, {false, "story_result.png"}};
+    for (const auto& c : cases) {
+        PopupResult* popup = PopupResult::create(c.isTalk);
+        ASSERT_NE(popup, nullptr);
+        popup->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
+        popup->setPosition(base->getPosMid());
+        base->addChild(popup, 19);
+        popup->setRouteId("7");
+        popup->setNewState(true);
+        popup->setRareState(c.isTalk);
+        if (c.isTalk)
+            popup->setData();
+        else
+            popup->setData(2 * 86400 + 3 * 3600 + 25 * 60, 1234567, 42);
+        bool shown = false;
+        popup->setShowPopupCB([&] { shown = true; });
+        popup->show();
+        advance(3.0);
+        EXPECT_TRUE(shown) << c.shot;
+        shoot(c.shot);
+        popup->removeFromParent();
+    }
 }

@@ -1,5 +1,6 @@
 #include "Element/Common/CsbUtil.h"
 
+#include <engine/Label.h>
 #include <engine/LayoutLoader.h>
 #include <engine/Log.h>
 #include <engine/Node.h>
@@ -73,6 +74,20 @@ bool isPlaying(engine::Node* node) {
 
 bool hasTimeline(engine::Node* node) {
     return running(node) != nullptr;
+}
+
+void playThen(engine::Node* node, const std::string& file, const std::string& animation,
+              std::function<void()> onEnd) {
+    if (!play(node, file, animation, false, onEnd) && onEnd)
+        onEnd();
+}
+
+bool setText(engine::Node* node, const std::string& text) {
+    auto* label = dynamic_cast<engine::Label*>(node);
+    if (!label)
+        return false;
+    label->setString(text);
+    return true;
 }
 
 } // namespace CsbUtil

@@ -28,5 +28,11 @@ bool replay(engine::Node* node, const std::string& file, const std::string& anim
 bool isPlaying(engine::Node* node);
 /// Whether a timeline runs on the node (playing or not).
 bool hasTimeline(engine::Node* node);
+/// As play, but when the layout has no such animation `onEnd` runs at once (after the
+/// logged line), so that a caller waiting for the end is never left waiting.
+void playThen(engine::Node* node, const std::string& file, const std::string& animation,
+              std::function<void()> onEnd);
+/// Sets the text of a layout's text node; false when node is not one.
+bool setText(engine::Node* node, const std::string& text);
 
 } // namespace CsbUtil

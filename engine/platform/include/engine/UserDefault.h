@@ -38,6 +38,8 @@ public:
     void setDoubleForKey(const std::string& key, double value);
 
     bool hasKey(const std::string& key) const;
+    /// Every value held, by key.
+    const ValueMap& getValues() const { return _values; }
     void deleteValueForKey(const std::string& key);
 
     /// Writes the store if a change has not reached the disk yet. False when writing fails.
