@@ -12,6 +12,11 @@
 #include "SceneQuery.h"
 
 #include "Data/GameData.h"
+#include "Data/MainSceneItemData.h"
+#include "Data/WordData.h"
+#include "DataModel/DAO/sqliteDAO.h"
+#include "Manager/RankingManager.h"
+#include "Manager/SoundManager.h"
 #include "Scene/LogoScene.h"
 #include "Scene/SceneFactory.h"
 #include "Utils/BVServerTimeUtil.h"
@@ -54,6 +59,15 @@ MoraviApp::~MoraviApp() {
     if (activity)
         activity->unregisterMethods();
     activity.reset();
+    // The game keeps its state, managers and table objects for the process: they end
+    // with it (the objects holding table objects first), so a leak check sees only leaks.
+    GameData::destroyInstance();
+    WordData::destroyInstance();
+    MainSceneItemData::destroyInstance();
+    RankingManager::destroyInstance();
+    SoundManager::destroyInstance();
+    BVServerTimeUtil::destroyInstance();
+    sqliteDAO::destroyInstances();
     if (server)
         server->stop();
 }
