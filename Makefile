@@ -34,15 +34,13 @@ FUZZ_PACKAGES = clang libclang-rt-dev
 # Tools of the art pipeline (only for art-check and for re-rendering the assets).
 ART_PACKAGES = python3 librsvg2-bin imagemagick pngquant optipng sox libsox-fmt-mp3 ffmpeg
 
-# Sanitizers: every report stops the program with an error (leaks included; those of
-# system libraries listed in tests/sanitize/lsan.supp aside). SDL's offscreen windows go
-# without EGL there: the Mesa libraries it loads and unloads leak where LeakSanitizer
-# cannot name them; SDL then draws windows in software, as the headless runs do.
+# Sanitizers: every report stops the program with an error (leaks included).
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+# SDL's dummy video driver: the offscreen one loads EGL, whose drivers leak on unload.
 SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy SDL_VIDEO_EGL_DRIVER=none.so
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 .PHONY: all deps configure build test run bench art-check sanitize fuzz fuzz-build fuzz-merge \
   format format-check clean

@@ -41,6 +41,9 @@ std::string png(int w, int h) {
 void BM_SpriteSheetReaddedWithAnotherTexture(benchmark::State& state) {
     const std::string root = scratchDir("sheet");
     auto* fu = engine::FileUtils::getInstance();
+    // Put back afterwards: the benchmarks that follow read the asset package.
+    const std::string oldRoot = fu->getResourceRoot();
+    const std::vector<std::string> oldPaths = fu->getSearchPaths();
     fu->setResourceRoot(root);
     fu->setSearchPaths({"csb/zuno_UI/res/images", "csb/material/listener"});
     std::string frames;
@@ -68,6 +71,9 @@ void BM_SpriteSheetReaddedWithAnotherTexture(benchmark::State& state) {
     cache->removeSpriteFrames();
     engine::TextureCache::getInstance()->removeAllTextures();
     std::filesystem::remove_all(root);
+    fu->setResourceRoot(oldRoot);
+    fu->setSearchPaths(oldPaths);
+    fu->purgeCachedEntries();
 }
 BENCHMARK(BM_SpriteSheetReaddedWithAnotherTexture)->Unit(benchmark::kMicrosecond);
 

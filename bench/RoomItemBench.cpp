@@ -80,10 +80,16 @@ void BM_ItemThrow(benchmark::State& state) {
     row.image = "people.csb";
     row.thumbnail = "listener_001_s.png";
     const engine::Vec2 at(760, 600);
+    // Benchmarks that ran before may have pointed the files elsewhere.
+    engine::FileUtils::getInstance()->setSearchPaths(AssetPaths::searchPaths());
     int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Item* item = Item::create(row, "garbage_1", at, r.dustBox, r.base, 0);
+        if (!item) {
+            state.SkipWithError("the listener's layout cannot be loaded");
+            break;
+        }
         r.base->addChild(item, 1000, 1000);
         item->playShowAction();
         bool removed = false;

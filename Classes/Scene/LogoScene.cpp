@@ -333,7 +333,7 @@ void LogoScene::onMoveScene(long arg) {
     default:
         break;
     }
-    SceneVane* scene = SceneFactory::create(next);
+    SceneVane* scene = SceneFactory::createBootScene(next);
     if (!scene)
         return;
     engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, scene));

@@ -1,5 +1,14 @@
 #include "Scene/SceneFactory.h"
 
+#include "Scene/AlbumScene.h"
+#include "Scene/MainScene.h"
+#include "Scene/PrologueScene.h"
+#include "Scene/SettingScene.h"
+#include "Scene/StoryScene.h"
+#include "Scene/TalkScene.h"
+#include "Scene/TutorialMainScene.h"
+#include "Scene/TutorialTalkScene.h"
+
 #include <engine/Log.h>
 
 #include <map>
@@ -9,6 +18,7 @@ namespace {
 struct Registry {
     std::map<SceneVane::kSceneType, SceneFactory::Maker> makers;
     SceneFactory::StandIn standIn;
+    SceneFactory::Maker bootTarget;
     SceneVane::kSceneType lastRequested = SceneVane::kLogo;
 };
 
@@ -35,6 +45,22 @@ SceneFactory::Maker SceneFactory::builtInMaker(SceneVane::kSceneType type) {
     // The game's scenes, one line each as they are built, for example
     //     case SceneVane::kMain: return [] { return MainScene::create(); };
     switch (type) {
+    case SceneVane::kPrologue:
+        return [] { return PrologueScene::createScene(); };
+    case SceneVane::kTutorialRoom:
+        return [] { return TutorialMainScene::createScene(); };
+    case SceneVane::kTutorialTalk:
+        return [] { return TutorialTalkScene::createScene(); };
+    case SceneVane::kMain:
+        return [] { return MainScene::createScene(); };
+    case SceneVane::kTalk:
+        return [] { return TalkScene::create(); };
+    case SceneVane::kStory:
+        return [] { return StoryScene::createScene(); };
+    case SceneVane::kAlbum:
+        return [] { return AlbumScene::create(); };
+    case SceneVane::kSetting:
+        return [] { return SettingScene::createScene(); };
     default:
         return nullptr;
     }
@@ -61,6 +87,22 @@ void SceneFactory::setMaker(SceneVane::kSceneType type, Maker maker) {
         registry().makers[type] = std::move(maker);
     else
         registry().makers.erase(type);
+}
+
+void SceneFactory::setBootTarget(Maker maker) {
+    registry().bootTarget = std::move(maker);
+}
+
+SceneVane* SceneFactory::createBootScene(SceneVane::kSceneType chosen) {
+    Maker target = std::move(registry().bootTarget);
+    registry().bootTarget = nullptr;
+    if (target) {
+        if (SceneVane* scene = target())
+            return scene;
+        engine::log("scene: the boot hands over to the %s scene, as the player's stage leads",
+                    nameOf(chosen));
+    }
+    return create(chosen);
 }
 
 void SceneFactory::setStandIn(StandIn standIn) {

@@ -2,7 +2,7 @@
 // Where every scene change finds the scene to build: one maker per scene type. The scenes
 // of the game are listed in SceneFactory.cpp (builtInMaker); tests and tools may plug in
 // their own with setMaker. A type that has no scene yet gets the stand-in, when one is
-// set (the desktop program sets the room preview), and the hand-over is logged with the
+// set (the desktop program shows the room), and the hand-over is logged with the
 // scene that was asked for.
 #include <functional>
 #include <string>
@@ -21,6 +21,13 @@ public:
     /// Replaces the maker of a type; an empty maker goes back to the game's own.
     static void setMaker(SceneVane::kSceneType type, Maker maker);
     static void setStandIn(StandIn standIn);
+    /// The boot's hand-over builds its scene with this maker, once, in place of the scene
+    /// the player's stage leads to (the desktop program's --open). A maker that gives null
+    /// (and logs why) lets the boot hand over as usual; an empty one clears it.
+    static void setBootTarget(Maker maker);
+    /// The scene the boot hands over to: the boot target's when one is set (taken once),
+    /// else a new scene of the type the player's stage leads to (as create).
+    static SceneVane* createBootScene(SceneVane::kSceneType chosen);
     /// True when the game (or setMaker) has a scene of the type.
     static bool hasScene(SceneVane::kSceneType type);
 

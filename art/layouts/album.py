@@ -90,7 +90,15 @@ def popup_timeline(base, extra_animations=(), extra_tracks=(), start=0):
               key(b, [1, 1], "in"), key(b + 12, [0.85, 0.85])),
         track(base, "opacity", key(a, 0, "out"), key(a + 8, 255), key(b, 255, "in"), key(b + 12, 0)),
         track("mask", "opacity", key(a, 0, "out"), key(a + 12, 255), key(b, 255), key(b + 12, 0)),
-    ] + list(extra_tracks)
+    ]
+    # One track per node and property: a second track of the same property would hold its
+    # first value outside its own animation and undo popup_in.
+    for extra in extra_tracks:
+        same = [t for t in tracks if t["node"] == extra["node"] and t["property"] == extra["property"]]
+        if same:
+            same[0]["keys"] = sorted(same[0]["keys"] + extra["keys"], key=lambda k: k["frame"])
+        else:
+            tracks.append(extra)
     return animations, tracks
 
 

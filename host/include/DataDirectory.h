@@ -16,6 +16,17 @@ public:
     /// Takes the directory (relative paths are taken from the working directory). False
     /// with a message naming the directory and the reason.
     bool open(const std::string& dir, std::string& error);
+    /// Takes a new private directory in the system's temporary folder holding a copy of
+    /// source's files (none when source does not exist: a new player), so that a game
+    /// played there leaves source as it is. The copy is removed when this object goes.
+    /// False with a message naming the directory and the reason.
+    bool openCopy(const std::string& source, std::string& error);
+    /// The directory copied by openCopy ("" for a new player or without a copy).
+    const std::string& copiedFrom() const { return _copiedFrom; }
+    bool isCopy() const { return _isCopy; }
+    /// openCopy found another program on source: its latest changes may be missing.
+    bool sourceWasInUse() const { return _sourceInUse; }
+
     /// The absolute path, ending in '/'.
     const std::string& path() const { return _path; }
 
@@ -30,4 +41,7 @@ public:
 private:
     std::string _path;
     int _lock = -1;
+    bool _isCopy = false;
+    bool _sourceInUse = false;
+    std::string _copiedFrom;
 };

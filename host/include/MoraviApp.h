@@ -13,6 +13,7 @@ class DataDirectory;
 class DesktopActivity;
 class MessageBoxDialog;
 class ScenarioScript;
+class ScenePreview;
 namespace engine {
 class WindowBackend;
 }
@@ -30,6 +31,11 @@ private:
     /// Headless frames, then the screenshot; the exit status.
     int runHeadless();
     int runWindow();
+    /// Takes the data directory (a throw-away copy for --open without --data-dir) and
+    /// checks its database; the exit status on failure, 0 when usable.
+    int openDataDirectory();
+    /// Headless frames of --open without --frames: until the scene has been up a while.
+    void stepUntilOpened();
     /// 1 with a message when the boot stopped (failed first download, enforced update).
     int bootVerdict() const;
     /// Opens the --popup popup once the room is on screen (checked every frame).
@@ -42,6 +48,7 @@ private:
     std::unique_ptr<MessageBoxDialog> messages;
     std::unique_ptr<AppDelegate> delegate;
     std::unique_ptr<ScenarioScript> script;
+    std::unique_ptr<ScenePreview> preview;
     std::unique_ptr<engine::WindowBackend> window;
     std::string serverAddress;
 };

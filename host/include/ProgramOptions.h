@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "OpenTarget.h"
+
 struct ProgramOptions {
     bool help = false;
     bool headless = false;
@@ -22,8 +24,17 @@ struct ProgramOptions {
     int64_t startTime = 0; ///< epoch seconds the device clock starts at (--start-time)
     std::string popup;     ///< open a popup at start ("review" or "tv"), for looking at it
     std::vector<std::string> installedApps;
+    OpenTarget open; ///< --open: where the boot hands over to
+
+    /// The data directory is a throw-away copy: --open without --data-dir.
+    bool usesDataCopy() const { return open.isSet() && dataDir.empty(); }
 
     static constexpr int kHeadlessFrames = 300;
+    /// Headless --open without --frames: frames after the opened scene has come in
+    /// (time for a talk's title card and first line) ...
+    static constexpr int kOpenSettleFrames = 150;
+    /// ... and at most this many frames in all.
+    static constexpr int kOpenMaxFrames = 1800;
 
     /// Parses argv; false with a message in `error` for an unknown, incomplete or
     /// out-of-range option.

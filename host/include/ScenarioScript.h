@@ -49,6 +49,7 @@ struct ScenarioCommand {
         kExpectText,    ///< name; op; value
         kSet,           ///< name: path (player., playerSetting., userDefault.); value
         kQuit,
+        kKill,          ///< ends the process at once, as a kill would: nothing saved
     };
     kKind kind = kKind::kQuit;
     int line = 0;

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -46,6 +47,74 @@ std::string reasonOf(int rc, sqlite3* db) {
 DataDirectory::~DataDirectory() {
     if (_lock >= 0)
         ::close(_lock); // releases the lock
+    if (_isCopy && !_path.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(_path, ec);
+    }
+}
+
+bool DataDirectory::openCopy(const std::string& source, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path from = fs::absolute(source, ec).lexically_normal();
+    if (ec) {
+        error = "the data directory " + source + " cannot be resolved: " + ec.message();
+        return false;
+    }
+    const bool exists = fs::exists(from, ec);
+    if (exists && !fs::is_directory(from, ec)) {
+        error = "the data directory " + from.string() + " is not a directory";
+        return false;
+    }
+
+    const fs::path tmp = fs::temp_directory_path(ec);
+    std::string pattern = (ec ? fs::path("/tmp") : tmp).string() + "/moravi-open-XXXXXX";
+    if (!::mkdtemp(pattern.data())) {
+        error =
+            "no throw-away data directory can be made in " + pattern + ": " + std::strerror(errno);
+        return false;
+    }
+    _isCopy = true; // from here on the directory is ours to remove
+    _path = pattern + "/";
+
+    if (exists) {
+        _copiedFrom = from.string();
+        if (_copiedFrom.back() != '/')
+            _copiedFrom += '/';
+        // Another program on the directory may be in the middle of a save.
+        const std::string lockPath = _copiedFrom + kLockFile;
+        int fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            _sourceInUse = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+            ::close(fd);
+        }
+        // Regular files and folders only; the lock stays with the original.
+        for (auto it = fs::recursive_directory_iterator(from, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            const fs::path rel = it->path().lexically_relative(from);
+            if (rel == kLockFile)
+                continue;
+            const fs::file_status st = it->symlink_status(ec);
+            if (ec)
+                break;
+            if (fs::is_directory(st)) {
+                fs::create_directories(_path / rel, ec);
+            } else if (fs::is_regular_file(st)) {
+                fs::copy_file(it->path(), _path / rel, ec);
+            } else if (fs::is_symlink(st)) {
+                it.disable_recursion_pending();
+            }
+            if (ec)
+                break;
+        }
+        if (ec) {
+            error = "the data directory " + _copiedFrom + " cannot be copied to " + _path + ": " +
+                    ec.message();
+            return false;
+        }
+    }
+    std::string path = _path;
+    return open(path, error);
 }
 
 bool DataDirectory::open(const std::string& dir, std::string& error) {

@@ -6,18 +6,16 @@
 #include "DesktopActivity.h"
 #include "FrameDriver.h"
 #include "MessageBoxDialog.h"
-#include "RoomPreviewScene.h"
 #include "ScenarioRunner.h"
 #include "ScenarioScript.h"
+#include "ScenePreview.h"
 #include "SceneQuery.h"
 
 #include "Data/GameData.h"
 #include "Data/MainSceneItemData.h"
-#include "Data/WordData.h"
 #include "DataModel/DAO/sqliteDAO.h"
-#include "Manager/RankingManager.h"
-#include "Manager/SoundManager.h"
 #include "Scene/LogoScene.h"
+#include "Scene/MainScene.h"
 #include "Scene/SceneFactory.h"
 #include "Utils/BVServerTimeUtil.h"
 
@@ -55,21 +53,17 @@ MoraviApp::~MoraviApp() {
     if (engine::Director::hasInstance())
         engine::Director::getInstance()->end();
     FrameDriver::setWorkInFlight(nullptr);
+    SceneFactory::setBootTarget(nullptr);
     messages.reset();
     if (activity)
         activity->unregisterMethods();
     activity.reset();
-    // The game keeps its state, managers and table objects for the process: they end
-    // with it (the objects holding table objects first), so a leak check sees only leaks.
-    GameData::destroyInstance();
-    WordData::destroyInstance();
-    MainSceneItemData::destroyInstance();
-    RankingManager::destroyInstance();
-    SoundManager::destroyInstance();
-    BVServerTimeUtil::destroyInstance();
-    sqliteDAO::destroyInstances();
     if (server)
         server->stop();
+    // The table objects and their database connections close last, once nothing that
+    // saves is left.
+    delegate.reset();
+    sqliteDAO::destroyInstances();
 }
 
 int MoraviApp::run() {
@@ -87,24 +81,13 @@ int MoraviApp::run() {
         }
     }
 
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    dataDir = std::make_unique<DataDirectory>();
-    std::string error;
-    if (!dataDir->open(options.dataDir.empty() ? files->getWritablePath() : options.dataDir,
-                       error)) {
-        std::cerr << "moravi: " << error << "\n";
-        return 1;
-    }
-    files->setWritablePath(dataDir->path());
-    if (!dataDir->checkDatabase(kDatabaseFile, error)) {
-        std::cerr << "moravi: " << error << "\nThe file is left as it is; move it away or "
-                  << "choose another --data-dir.\n";
-        return 1;
-    }
+    if (const int status = openDataDirectory())
+        return status;
     if (options.hasStartTime)
         engine::Clock::getInstance()->setEpochSeconds(options.startTime);
 
     if (options.server.empty()) {
+        std::string error;
         server = std::make_unique<BuiltInServer>();
         if (!server->start(std::string(moravi::settings::kBuildDir) + "/master", options.port,
                            error)) {
@@ -150,13 +133,18 @@ int MoraviApp::run() {
     activity->registerMethods();
     FrameDriver::setWorkInFlight([this] { return activity && activity->isBusy(); });
 
-    // Scenes that are not built yet are shown by the room preview.
+    // Scenes that are not built yet: the room comes again in their place.
     SceneFactory::setStandIn(
-        [](SceneVane::kSceneType) -> SceneVane* { return RoomPreviewScene::create(); });
+        [](SceneVane::kSceneType) -> SceneVane* { return MainScene::createScene(); });
     // Labels measure their text with the real font from the first one built; web views
     // lay out and draw their pages.
     engine::FontLibrary::getInstance()->installMeasurers();
     engine::HtmlPage::install();
+
+    if (options.open.isSet()) {
+        preview = std::make_unique<ScenePreview>(options.open);
+        preview->install();
+    }
 
     delegate = std::make_unique<AppDelegate>();
     if (options.hasSeed) {
@@ -210,16 +198,81 @@ void MoraviApp::openPopupInRoom() {
     if (options.popup.empty())
         return;
     engine::Director::getInstance()->getScheduler()->scheduleUpdate(this, 0, false, [this](float) {
-        auto* room = dynamic_cast<RoomPreviewScene*>(SceneQuery::currentScene());
-        if (!room || options.popup.empty())
+        auto* room = dynamic_cast<MainScene*>(SceneQuery::currentScene());
+        if (!room || !room->getIsEntered() || options.popup.empty())
             return;
-        if (options.popup == "review")
-            room->pressedSetting();
-        else
-            room->pressedTv();
+        if (options.popup == "review") {
+            room->initPopupReview();
+            room->showPopupReview();
+        } else if (options.popup == "listener") {
+            ItemEntity row;
+            for (const auto& entry : MainSceneItemData::getInstance()->getMainSceneItemList()) {
+                GameData::getInstance()->getItemEntityById(entry.itemId, row);
+                if (row.itemId > 0)
+                    break;
+            }
+            if (row.itemId <= 0)
+                GameData::getInstance()->getItemEntityById(1, row);
+            room->showPopupListener(row);
+        } else {
+            room->pressedTvBtn();
+        }
         options.popup.clear();
         engine::Director::getInstance()->getScheduler()->unscheduleUpdate(this);
     });
+}
+
+int MoraviApp::openDataDirectory() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    dataDir = std::make_unique<DataDirectory>();
+    std::string error;
+    if (options.usesDataCopy()) {
+        // A preview plays on a copy: whatever it changes, the player's own save stays.
+        const std::string source = engine::FileUtils::defaultWritablePath();
+        if (!dataDir->openCopy(source, error)) {
+            std::cerr << "moravi: " << error << "\n";
+            return 1;
+        }
+        if (dataDir->copiedFrom().empty())
+            std::cerr << "moravi: --open plays as a new player on a throw-away data directory "
+                      << dataDir->path() << " (there is no " << source << ")\n";
+        else
+            std::cerr << "moravi: --open plays on a throw-away copy of " << dataDir->copiedFrom()
+                      << " in " << dataDir->path() << "; the player's data are left as they are\n";
+        if (dataDir->sourceWasInUse())
+            std::cerr << "moravi: another moravi is running on " << dataDir->copiedFrom()
+                      << "; the copy may miss its latest changes\n";
+    } else if (!dataDir->open(options.dataDir.empty() ? files->getWritablePath() : options.dataDir,
+                              error)) {
+        std::cerr << "moravi: " << error << "\n";
+        return 1;
+    }
+    files->setWritablePath(dataDir->path());
+    if (!dataDir->checkDatabase(kDatabaseFile, error)) {
+        if (dataDir->isCopy())
+            std::cerr << "moravi: the copy of the player's data cannot be used: " << error
+                      << "\nThe player's data are left as they are; --data-dir chooses another "
+                      << "directory.\n";
+        else
+            std::cerr << "moravi: " << error << "\nThe file is left as it is; move it away or "
+                      << "choose another --data-dir.\n";
+        return 1;
+    }
+    return 0;
+}
+
+void MoraviApp::stepUntilOpened() {
+    int settled = 0;
+    for (int frame = 0; frame < ProgramOptions::kOpenMaxFrames; ++frame) {
+        FrameDriver::step(1);
+        if (preview->isOnScreen())
+            ++settled;
+        auto* boot = dynamic_cast<LogoScene*>(SceneQuery::currentScene());
+        if (settled >= ProgramOptions::kOpenSettleFrames || (boot && boot->isStopped()))
+            return;
+    }
+    std::cerr << "moravi: " << preview->getTarget().describe() << " was not on screen after "
+              << ProgramOptions::kOpenMaxFrames << " frames\n";
 }
 
 int MoraviApp::bootVerdict() const {
@@ -231,7 +284,10 @@ int MoraviApp::bootVerdict() const {
 }
 
 int MoraviApp::runHeadless() {
-    FrameDriver::step(options.frames > 0 ? options.frames : ProgramOptions::kHeadlessFrames);
+    if (preview && options.frames == 0)
+        stepUntilOpened();
+    else
+        FrameDriver::step(options.frames > 0 ? options.frames : ProgramOptions::kHeadlessFrames);
     int status = 0;
     if (!options.screenshot.empty()) {
         engine::OffscreenRenderer offscreen(options.width, options.height);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <ostream>
+#include <sstream>
 
 namespace {
 
@@ -97,8 +98,17 @@ bool ProgramOptions::parse(int argc, char** argv, ProgramOptions& o, std::string
         } else if (arg == "--popup") {
             if (!value(o.popup))
                 return false;
-            if (o.popup != "review" && o.popup != "tv") {
-                error = "--popup takes review or tv";
+            if (o.popup != "review" && o.popup != "tv" && o.popup != "listener") {
+                error = "--popup takes review, tv or listener";
+                return false;
+            }
+        } else if (arg == "--open") {
+            if (!value(v))
+                return false;
+            if (!OpenTarget::parse(v, o.open, error)) {
+                std::ostringstream usage;
+                OpenTarget::printUsage(usage);
+                error += "\n" + usage.str();
                 return false;
             }
         } else if (arg == "--installed-app") {
@@ -161,7 +171,7 @@ void ProgramOptions::printHelp(std::ostream& out) {
            "development server on 127.0.0.1 with the packed master data (build/master); the\n"
            "game then boots as on a phone: it asks the server for the time, downloads and\n"
            "imports the master data, and goes on to the prologue, the tutorial or the room\n"
-           "(scenes that are not built yet are shown by the room preview).\n"
+           "(scenes that are not built yet show the room in their place).\n"
            "\n"
            "options:\n"
            "  --headless          run without a window (300 frames unless --frames is given);\n"
@@ -183,7 +193,11 @@ void ProgramOptions::printHelp(std::ostream& out) {
            "  --script FILE       play a scenario headless as fast as the machine can and\n"
            "                      exit 0 when every expectation held (see below)\n"
            "  --installed-app PKG treat an Android package as installed (repeatable)\n"
-           "  --popup NAME        open the review or tv popup at start (to look at it)\n"
+           "  --popup NAME        open the review, tv or listener popup (to look at it)\n";
+    OpenTarget::printUsage(out);
+    out << "                      headless without --frames it runs until the scene has\n"
+           "                      been up 5 seconds; an id the content does not have is\n"
+           "                      logged and the boot hands over as usual\n"
            "  --help              this text\n"
            "\n"
            "In the window: the mouse is the finger; B sends the app to the background and\n"

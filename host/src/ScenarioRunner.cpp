@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 
 namespace {
 
@@ -384,6 +385,12 @@ bool ScenarioRunner::runOne(const ScenarioCommand& c) {
     case K::kQuit:
         _quit = true;
         return true;
+    case K::kKill:
+        // What has passed so far passed; the process then goes the way a killed one does,
+        // with no background save and no destructors.
+        std::cout << "moravi: killed at line " << c.line << "\n" << std::flush;
+        std::cerr << std::flush;
+        std::_Exit(0);
     }
     return true;
 }

@@ -387,19 +387,24 @@ bool ScenarioScript::parse(const std::string& text, const std::string& name, std
         } else if (w == "set") {
             c.kind = ScenarioCommand::kKind::kSet;
             const bool user = n >= 1 && t[1].rfind("userDefault.", 0) == 0;
-            const bool table = n >= 1 && (t[1].rfind("player.", 0) == 0 ||
-                                          t[1].rfind("playerSetting.", 0) == 0 || user);
+            const bool table =
+                n >= 1 && (t[1].rfind("player.", 0) == 0 || t[1].rfind("playerSetting.", 0) == 0 ||
+                           t[1].rfind("game.", 0) == 0 || user);
             if (!args(2, 2) || !table || !isPath(t[1]) || t[1].find('[') != std::string::npos ||
                 (!user && std::count(t[1].begin(), t[1].end(), '.') != 1) ||
                 !parseLiteral(t[2], true, c.value) || c.value.type == ScenarioLiteral::kType::kNull)
                 return usage("set player.COLUMN VALUE | set playerSetting.COLUMN VALUE | set "
-                             "userDefault.KEY VALUE (VALUE: a number, \"text\", true, false, now, "
-                             "now+SECONDS, now-SECONDS)");
+                             "userDefault.KEY VALUE | set game.FLAG VALUE (VALUE: a number, "
+                             "\"text\", true, false, now, now+SECONDS, now-SECONDS)");
             c.name = t[1];
         } else if (w == "quit") {
             c.kind = ScenarioCommand::kKind::kQuit;
             if (!args(0, 0))
                 return usage("quit");
+        } else if (w == "kill") {
+            c.kind = ScenarioCommand::kKind::kKill;
+            if (!args(0, 0))
+                return usage("kill");
         } else {
             return fail("unknown command \"" + w + "\"");
         }
@@ -462,6 +467,11 @@ void ScenarioScript::printHelp(std::ostream& out) {
            "                          a test there; only once the boot has handed over\n"
            "the phone\n"
            "  background, foreground  the application delegate's entry points\n"
+           "  quit                    ends the run as the player leaving: the game is sent to\n"
+           "                          the background and saves\n"
+           "  kill                    ends the process at once, as the system killing it\n"
+           "                          would: nothing more is saved (the next part of the\n"
+           "                          scenario starts from what the database holds)\n"
            "the built-in server (KIND: base, app, setting, word, talk, story)\n"
            "  server down | up        stops answering (connections refused), or answers again\n"
            "  server corrupt KIND [HOW]  the next download of KIND is corrupted: zip (the\n"
@@ -474,8 +484,10 @@ void ScenarioScript::printHelp(std::ostream& out) {
            "the state\n"
            "  set PATH VALUE          sets a column of the player or playerSetting row and\n"
            "                          saves it (set player.tutorialPhase 5), or a key of the\n"
-           "                          key-value store (set userDefault.launchStatus 3); VALUE\n"
-           "                          may also be now, now+SECONDS, now-SECONDS\n"
+           "                          key-value store (set userDefault.launchStatus 3), or a\n"
+           "                          hand-over flag of the game (game.feverRequest 1,\n"
+           "                          game.isReviewRequested true); VALUE may also be now,\n"
+           "                          now+SECONDS, now-SECONDS\n"
            "  screenshot FILE         save what the screen shows (PNG or JPEG)\n"
            "  dump FILE               the state as JSON (keys below)\n"
            "expectations (the first that fails ends the run)\n"
@@ -498,9 +510,13 @@ void ScenarioScript::printHelp(std::ostream& out) {
            "                          > 0, expect userDefault.launchStatus == 2)\n"
            "  quit                    end the scenario here\n"
            "\n"
-           "dump keys: scene, requestedScene (the scene the game last asked for), player,\n"
+           "dump keys: scene, requestedScene (the scene the game last asked for), albumTab\n"
+           "(in the album: chara, talk or listener), talk and story (in those scenes: route,\n"
+           "words, ends, background, resultCard; the talk's playedRouteIds, isTvTalk, paid;\n"
+           "the story's storyId), player,\n"
            "playerSetting (the game state's rows, every column by name), talkRemain, tvRemain,\n"
-           "gaugePercent, isFever, feverRequest, tutorialPhase, roomItems (itemId, tag, x, y),\n"
+           "gaugePercent, isFever, feverRequest, isReviewRequested, tutorialPhase, roomItems\n"
+           "(itemId, tag, x, y),\n"
            "listenerQueue (item ids), popups (open, front-most last), messages (every message\n"
            "box shown), notifications (id, seconds, text), masterVersions (stored version per\n"
            "kind), downloads (the archive paths the built-in server sent in this run, in\n"

@@ -1,5 +1,8 @@
 #include "SceneQuery.h"
 
+#include "Brisvane/HouseWall.h"
+#include "Element/Album/AlbumPopupBase.h"
+#include "Element/Tutorial/PopupTutorial.h"
 #include "Element/Common/Popup.h"
 #include "Scene/SceneFactory.h"
 #include "Scene/SceneVane.h"
@@ -198,19 +201,34 @@ std::vector<std::string> popupNames(Node* root) {
     std::vector<std::string> names;
     if (!root)
         return names;
+    // A popup is known by its name, else by its layout file's base name.
+    auto nameOf = [](const std::string& given, std::string file) {
+        if (!given.empty())
+            return given;
+        file = file.substr(file.find_last_of('/') + 1);
+        if (file.size() > 4 && file.compare(file.size() - 4, 4, ".csb") == 0)
+            file.resize(file.size() - 4);
+        return file;
+    };
     std::function<void(Node*)> visit = [&](Node* node) {
         for (Node* child : node->getChildren()) {
             if (!child->isVisible())
                 continue;
+            if (dynamic_cast<PopupTutorial*>(child)) {
+                names.push_back(child->getName());
+                continue;
+            }
             if (auto* popup = dynamic_cast<Popup*>(child)) {
-                std::string name = popup->getName();
-                if (name.empty()) {
-                    name = popup->getCsbFile();
-                    name = name.substr(name.find_last_of('/') + 1);
-                    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".csb") == 0)
-                        name.resize(name.size() - 4);
-                }
-                names.push_back(name);
+                names.push_back(nameOf(popup->getName(), popup->getCsbFile()));
+                continue;
+            }
+            // the album's detail pages and the cross-promotion wall count as popups too
+            if (auto* page = dynamic_cast<AlbumPopupBase*>(child)) {
+                names.push_back(nameOf(page->getName(), page->getLayoutFile()));
+                continue;
+            }
+            if (auto* wall = dynamic_cast<Brisvane::HouseWall*>(child)) {
+                names.push_back(wall->getName());
                 continue;
             }
             visit(child);

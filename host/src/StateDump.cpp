@@ -13,9 +13,17 @@
 #include "DataModel/DAO/Player/PlayerSettingDAO.h"
 #include "DataModel/DAO/Player/PlayerStoryDAO.h"
 #include "DataModel/DAO/Player/PlayerTalkDAO.h"
+#include "Element/Talk/PopupResult.h"
+#include "Element/Talk/TalkBase.h"
+#include "Element/Talk/TalkWindow.h"
 #include "ScenarioScript.h"
+#include "Scene/AlbumScene.h"
 #include "Scene/SceneFactory.h"
 #include "Scene/SceneVane.h"
+#include "Scene/StoryScene.h"
+#include "Scene/TalkScene.h"
+
+#include <engine/Label.h>
 
 #include <engine/Clock.h>
 #include <engine/Scene.h>
@@ -141,6 +149,43 @@ JsonValue strings(const std::vector<std::string>& list) {
     return JsonValue(a);
 }
 
+// The script a talk base plays: its route, the ends and still changes sent, the
+// background, the lines in its window, the result card.
+void scriptJson(TalkBase* talk, JsonObject& t) {
+    if (!talk)
+        return;
+    t["route"] = JsonValue(talk->getTalkRouteId());
+    t["ends"] = JsonValue(static_cast<int64_t>(talk->getSentCount(TalkBase::kSeqEnd)));
+    t["stillChanges"] =
+        JsonValue(static_cast<int64_t>(talk->getSentCount(TalkBase::kSeqStillChange)));
+    t["background"] = JsonValue(talk->getCurrTalkBG());
+    std::vector<std::string> lines;
+    if (TalkWindow* window = talk->getTalkWindow())
+        for (const auto& line : window->getLines())
+            if (line && !line->getString().empty())
+                lines.push_back(line->getString());
+    t["words"] = strings(lines);
+    t["resultCard"] = JsonValue(talk->getPopupResult() && talk->getPopupResult()->isVisible());
+}
+
+// The talk scene: the routes drawn in this visit, the talk playing, its window and card.
+JsonValue talkJson(const TalkScene& scene) {
+    JsonObject t;
+    t["playedRouteIds"] = strings(scene.getPlayedRouteIds());
+    t["isTvTalk"] = JsonValue(scene.getIsTvTalk());
+    t["paid"] = JsonValue(static_cast<int64_t>(scene.getPaidCount()));
+    scriptJson(scene.getTalkBase(), t);
+    return JsonValue(t);
+}
+
+// The story scene: the story playing and its script.
+JsonValue storyJson(const StoryScene& scene) {
+    JsonObject t;
+    t["storyId"] = JsonValue(static_cast<int64_t>(scene.getStory().storyId));
+    scriptJson(scene.getTalkBase(), t);
+    return JsonValue(t);
+}
+
 } // namespace
 
 JsonValue StateDump::build(const Sources& sources) {
@@ -149,6 +194,13 @@ JsonValue StateDump::build(const Sources& sources) {
     o["scene"] = JsonValue(SceneQuery::currentSceneName());
     o["requestedScene"] =
         JsonValue(std::string(SceneFactory::nameOf(SceneFactory::lastRequested())));
+    // The album's tab on screen, by its button's text: "chara", "talk", "listener".
+    if (auto* album = dynamic_cast<AlbumScene*>(SceneQuery::currentScene())) {
+        const AlbumScene::kSelectTab tab = album->getSelectTab();
+        o["albumTab"] = JsonValue(std::string(tab == AlbumScene::kTabChara  ? "chara"
+                                              : tab == AlbumScene::kTabItem ? "talk"
+                                                                            : "listener"));
+    }
     o["player"] = rowJson(playerRow(game->player), *PlayerDAO::getInstance());
     o["playerSetting"] = rowJson(settingRow(game->playerSetting), *PlayerSettingDAO::getInstance());
     // Through the game's own getters, which apply a recovery that is due as the screens
@@ -159,6 +211,7 @@ JsonValue StateDump::build(const Sources& sources) {
     o["gaugePercent"] = engine::Json::number(game->getCarePointGuagePercent());
     o["isFever"] = JsonValue(game->isFever);
     o["feverRequest"] = JsonValue(static_cast<int64_t>(game->feverRequest));
+    o["isReviewRequested"] = JsonValue(game->isReviewRequested);
     o["tutorialPhase"] = JsonValue(static_cast<int64_t>(game->getTutorialPhase()));
 
     JsonArray items;
@@ -177,6 +230,10 @@ JsonValue StateDump::build(const Sources& sources) {
     o["listenerQueue"] = JsonValue(queue);
 
     o["popups"] = strings(SceneQuery::popupNames(SceneQuery::searchedScene()));
+    if (auto* talkScene = dynamic_cast<TalkScene*>(SceneQuery::currentScene()))
+        o["talk"] = talkJson(*talkScene);
+    if (auto* storyScene = dynamic_cast<StoryScene*>(SceneQuery::currentScene()))
+        o["story"] = storyJson(*storyScene);
     o["messages"] =
         strings(sources.messages ? sources.messages->getMessages() : std::vector<std::string>());
     JsonArray notices;
@@ -316,6 +373,20 @@ bool StateDump::setColumn(const std::string& path, const std::string& value, std
         game->setPlayerSettingInfo(PlayerSettingDAO::convertToEntity(row));
         return true;
     }
-    error = "only player and playerSetting columns can be set";
+    if (table == "game") {
+        // The hand-over flags a scene leaves for the room (a fever asked for, a review due).
+        const long long number = std::strtoll(value.c_str(), nullptr, 10);
+        if (column == "feverRequest") {
+            game->feverRequest = static_cast<int>(number);
+            return true;
+        }
+        if (column == "isReviewRequested") {
+            game->isReviewRequested = number != 0;
+            return true;
+        }
+        error = "the game flag " + column + " cannot be set (feverRequest, isReviewRequested)";
+        return false;
+    }
+    error = "only player and playerSetting columns and game flags can be set";
     return false;
 }

@@ -9,9 +9,14 @@ if(NOT parts)
     message(FATAL_ERROR "no scenario ${NAME} in ${DIR}")
 endif()
 foreach(part ${parts})
+    # A line "# options: ARGS" adds options of the program to this part's run
+    # ("# options: --open talk:3").
+    file(STRINGS ${part} options REGEX "^# options: ")
+    string(REGEX REPLACE "^# options: " "" options "${options}")
+    separate_arguments(options UNIX_COMMAND "${options}")
     execute_process(
         COMMAND ${MORAVI} --script ${part} --data-dir ${WORK}/data --port 0 --seed 7
-                --start-time 2024-04-01T10:00:00
+                --start-time 2024-04-01T10:00:00 ${options}
         WORKING_DIRECTORY ${WORK}
         RESULT_VARIABLE rc
         OUTPUT_VARIABLE out

@@ -240,11 +240,12 @@ TEST_F(RoomWidgetsTest, ALandingMirrorsTheCharaTowardsItsSideAndPopsThePoints) {
         EXPECT_EQ(effects(), std::vector<std::string>{"se_item_b.mp3"});
         EXPECT_FLOAT_EQ(dust->getCsb()->getScaleX(), c.left ? -1 : 1);
         EXPECT_EQ(playing(dust->getCsb()), "chara_action");
-        engine::RefPtr<engine::Node> pt; // looked at after it has gone
+        engine::Node* pt = nullptr;
         for (engine::Node* child : dust->getChildren())
             if (child != dust->getCsb())
                 pt = child;
-        ASSERT_TRUE(pt);
+        ASSERT_NE(pt, nullptr);
+        engine::RefPtr<engine::Node> keep(pt); // looked at after the dust box lets it go
         auto* label = dynamic_cast<engine::Label*>(pt->findNode("//Pt"));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->getString(), c.text);

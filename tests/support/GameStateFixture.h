@@ -57,6 +57,7 @@ struct Tuning {
         std::string sDate = "0", sTime = "0", eDate = "0", eTime = "0";
         int albumOrder = -1; // -1: the item id
         bool isAlbum = true;
+        std::string image = "item.png"; // the item's layout in the room
     };
     std::vector<Item> items = {{1, 0, "N", 3, 50}, {2, 0, "N", 5, 50}, {3, 0, "E", 10, 100}};
     /// rank grades in stored order: thresholds from the largest to the smallest
@@ -145,7 +146,7 @@ inline std::string settingsDocument(const Tuning& t) {
                             std::to_string(it.baseCarePoint), q(it.rarity), num(it.baseRate),
                             std::to_string(it.albumOrder < 0 ? it.id : it.albumOrder),
                             std::to_string(it.unlockCarePoint), "0", q(it.sTime), q(it.eTime),
-                            q(it.sDate), q(it.eDate), q("0"), q("0"), q("item.png"), q("thumb.png"),
+                            q(it.sDate), q(it.eDate), q("0"), q("0"), q(it.image), q("thumb.png"),
                             q(""), q("")});
     tables.push_back(table("item",
                            {{"itemId", kKey},

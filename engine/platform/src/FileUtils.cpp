@@ -35,7 +35,7 @@ std::string defaultResourceRoot() {
     return withSlash(std::string(moravi::settings::kSourceDir) + "/Resources");
 }
 
-std::string defaultWritablePath() {
+std::string defaultWritableDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
         return withSlash(std::string(xdg) + "/moravi");
     const char* home = std::getenv("HOME");
@@ -157,9 +157,13 @@ ValueMap FileUtils::getValueMapFromFile(const std::string& name) {
 std::string FileUtils::getWritablePath() {
     std::lock_guard<std::mutex> lock(_mutex);
     if (_writablePath.empty())
-        _writablePath = defaultWritablePath();
+        _writablePath = defaultWritableDir();
     createDirectories(_writablePath);
     return _writablePath;
+}
+
+std::string FileUtils::defaultWritablePath() {
+    return defaultWritableDir();
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {

@@ -13,6 +13,8 @@
 #include "NativeExt/AdNativeBridge.h"
 #include "NativeExt/LobiNativeBridge.h"
 #include "NativeExt/ShareNativeBridge.h"
+#include "Scene/SceneFactory.h"
+#include "Scene/SettingScene.h"
 #include "Utils/BVServerTimeUtil.h"
 #include "Utils/TimeUtil.h"
 
@@ -31,6 +33,10 @@ void resetGame() {
     BVServerTimeUtil::destroyInstance();
     sqliteDAO::destroyInstances();
     ButtonVane::openGate();
+    for (int type = SceneVane::kLogo; type <= SceneVane::kSetting; ++type)
+        SceneFactory::setMaker(static_cast<SceneVane::kSceneType>(type), nullptr);
+    SceneFactory::setStandIn(nullptr);
+    SettingScene::setWallMaker(nullptr);
     BVUtils::TimeUtil::_diffTimeFromServer = 0;
 }
 

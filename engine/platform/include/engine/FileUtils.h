@@ -41,6 +41,8 @@ public:
     /// $XDG_DATA_HOME/moravi, else ~/.local/share/moravi.
     std::string getWritablePath();
     void setWritablePath(const std::string& dir);
+    /// The default writable directory, ending in '/', without creating it.
+    static std::string defaultWritablePath();
 
     /// Whole contents of the file at exactly `path` (no search paths), at most `limit` bytes
     /// when limit is not 0; false when it cannot be opened or read.
