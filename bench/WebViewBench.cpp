@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <engine/Director.h>
+#include <engine/FileUtils.h>
 #include <engine/GLView.h>
 #include <engine/HtmlPage.h>
 #include <engine/OffscreenRenderer.h>
@@ -24,10 +25,9 @@ namespace {
 using namespace engine;
 
 std::string wallPage() {
-    std::ifstream in(std::string(MORAVI_SOURCE_DIR) + "/content/wall/index.html");
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::string page;
+    FileUtils::readFile(std::string(MORAVI_SOURCE_DIR) + "/content/wall/index.html", page);
+    return page;
 }
 
 // The wall page from the development server over the build's packed content, with its

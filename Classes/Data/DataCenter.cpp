@@ -29,6 +29,9 @@ int DataCenter<T>::dataRegister(T table, const std::string& name,
         if (!sqliteDAO::isPlainIdentifier(names[i]))
             return refuse("column " + std::to_string(i) + " name \"" + names[i] +
                           "\" is not a plain identifier");
+        if (!sqliteDAO::isUsableColumnName(names[i]))
+            return refuse("column " + std::to_string(i) + " name \"" + names[i] +
+                          "\" is an SQL keyword");
         const std::string type = i < types.size() ? types[i] : std::string();
         if (!sqliteDAO::isMasterColumnType(type))
             return refuse("column " + names[i] + " has type \"" + type +

@@ -55,7 +55,10 @@ bool GameData::init() {
 
     SettingDAO::getInstance()->getEntityData(setting);
     StageDAO::getInstance()->getEntityDataById(player.stageId, stage);
-    CharaDAO::getInstance()->getEntityDataById(player.charaId, chara);
+    // After the last chara's release there is no row for the player's chara: the room goes
+    // on showing the last chara (its gauge then never fills, see setUnlockCountsInGrade).
+    if (!CharaDAO::getInstance()->getEntityDataById(player.charaId, chara) && player.charaId > 1)
+        CharaDAO::getInstance()->getEntityDataById(player.charaId - 1, chara);
     ImobileIdDAO::getInstance()->getEntityDataById(2, adSpotIds);
 
     onResume(BVUtils::TimeUtil::getNow());
@@ -113,7 +116,8 @@ GameData::CareAward GameData::awardCarePoint(const ItemEntity& item) {
 
     int64_t points = item.baseCarePoint;
     if (BVUtils::MasterUtil::isSpecialType(item.rarity, "E")) {
-        // Event items pay a share of the fan count, in single precision as they always have.
+        // Event items pay a share of the fan count, computed in single precision: the
+        // amounts players see follow from it.
         const float rate = static_cast<float>(item.baseCarePoint) / 100.0f;
         points = static_cast<int64_t>(static_cast<float>(player.totalCarePoint) * rate);
     }
@@ -150,7 +154,10 @@ float GameData::getCarePointGuagePercent() const {
 bool GameData::canNextStage() const {
     if (!isTutorialFinish())
         return false;
-    // Compared as integers: a float quotient can read just under 100 on large gauges.
+    // Compared as integers: a float quotient can read just under 100 on large gauges. A
+    // negative size (no chara row after the last one) never fills; a size of 0 is full.
+    if (unlockCountsInGrade < 0)
+        return false;
     return unlockCountsInGrade == 0 || player.carePoint >= unlockCountsInGrade;
 }
 
@@ -167,9 +174,10 @@ void GameData::setNextStage(int, bool, long elapsed, int64_t fanCount, int64_t t
     next.talkCount = 0;
     next.talkRecoverAt = BVUtils::TimeUtil::getNow();
     setPlayerInfo(next);
+    // Past the last chara there is no row: the room keeps showing the one just released.
     CharaEntity released;
-    CharaDAO::getInstance()->getEntityDataById(player.charaId, released);
-    chara = released;
+    if (CharaDAO::getInstance()->getEntityDataById(player.charaId, released))
+        chara = released;
     setUnlockCountsInGrade();
 }
 
@@ -192,14 +200,17 @@ CharaEntity GameData::getStoryCharaEntity(const StoryEntity& story) {
 }
 
 void GameData::setUnlockCountsInGrade() {
+    // A chara record kept from an earlier chara (its own row is missing) counts as 0, so a
+    // later chara's gauge has a negative size and never fills.
+    const int64_t current = chara.charaId == player.charaId ? chara.unlockCounts : 0;
     if (player.charaId < 2) {
-        unlockCountsInGrade = chara.unlockCounts;
+        unlockCountsInGrade = current;
         return;
     }
     CharaEntity previous;
     previous.unlockCounts = 0;
     CharaDAO::getInstance()->getEntityDataById(player.charaId - 1, previous);
-    unlockCountsInGrade = static_cast<int64_t>(chara.unlockCounts) - previous.unlockCounts;
+    unlockCountsInGrade = current - previous.unlockCounts;
 }
 
 RankGradeEntity GameData::getRankGradeEntity(int position) {

@@ -56,6 +56,9 @@ bool GameData::isUnlockSDateTime(long now, const std::string& date, const std::s
 }
 
 bool GameData::isUnlockEDateTime(long now, const std::string& date, const std::string& time) {
+    // "0" and "0" is no bound at all; only empty texts end the day at 23:59:59.
+    if (date == "0" && time == "0")
+        return true;
     struct tm tm = localCalendar(now);
     tm.tm_hour = 23;
     tm.tm_min = 59;

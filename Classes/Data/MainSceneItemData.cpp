@@ -92,7 +92,7 @@ std::string MainSceneItemData::serializeMainSceneItemList() const {
     engine::JsonArray array;
     for (const auto& item : _items) {
         // picojson keeps object members in a std::map, so they come out in byte order of
-        // the names ("ZOrder" first), as stored texts have always been written.
+        // the names ("ZOrder" first): the stored text has one fixed form.
         engine::JsonObject obj;
         obj["tag"] = engine::JsonValue(intText(item.tag));
         obj["type"] = engine::JsonValue(intText(item.type));

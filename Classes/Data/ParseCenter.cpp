@@ -1,6 +1,7 @@
 #include "Data/ParseCenter.h"
 
 #include "Data/DataCenter.h"
+#include "Data/MasterKinds.h"
 #include "DataModel/DAO/SqliteTransaction.h"
 
 #include <engine/Log.h>
@@ -15,8 +16,7 @@ namespace {
 
 using kTable = sqliteDAO::kTable;
 
-// SQLite refuses tables wider than this anyway; a larger "num" is a broken document.
-constexpr int64_t kMaxColumns = 2000;
+constexpr int64_t kMaxColumns = ParseCenter::kMaxColumns;
 
 const char* kindOfValue(const engine::JsonValue& v) {
     if (v.is<picojson::null>())
@@ -68,42 +68,15 @@ ParseCenter::ParseCenter(kMasterType kind) : kind(kind) {
 }
 
 std::vector<sqliteDAO::kTable> ParseCenter::tablesOf(kMasterType kind) {
-    switch (kind) {
-    case kMasterType::base:
-        return {kTable::base, kTable::subMaster};
-    case kMasterType::install_app:
-        return {kTable::application};
-    case kMasterType::setting:
-        return {kTable::setting,   kTable::stage,  kTable::chara,        kTable::bannerRandomImage,
-                kTable::imobileId, kTable::item,   kTable::itemGrade,    kTable::eventInfo,
-                kTable::rankGrade, kTable::talkTv, kTable::talkTv_detail};
-    case kMasterType::word:
-        return {kTable::word_message, kTable::word_item, kTable::word_chara_word_tap,
-                kTable::word_chara_word_care};
-    case kMasterType::talk:
-        return {kTable::talk, kTable::talk_detail};
-    case kMasterType::story:
-        return {kTable::story, kTable::story_talkDetail};
-    }
-    return {};
+    if (static_cast<int>(kind) < 0 || static_cast<int>(kind) >= kMasterTypeCount)
+        return {};
+    return MasterKinds::of(kind).tables;
 }
 
 const char* ParseCenter::archivePathOf(kMasterType kind) {
-    switch (kind) {
-    case kMasterType::base:
-        return "/prd/master.json.encrypted.zip";
-    case kMasterType::install_app:
-        return "/prd/app.json.encrypted.zip";
-    case kMasterType::setting:
-        return "/prd/setting.json.encrypted.zip";
-    case kMasterType::word:
-        return "/prd/word.json.encrypted.zip";
-    case kMasterType::talk:
-        return "/prd/talk.json.encrypted.zip";
-    case kMasterType::story:
-        return "/prd/story.json.encrypted.zip";
-    }
-    return "";
+    if (static_cast<int>(kind) < 0 || static_cast<int>(kind) >= kMasterTypeCount)
+        return "";
+    return MasterKinds::of(kind).archivePath;
 }
 
 bool ParseCenter::kindOfArchiveName(const std::string& fileName, kMasterType& out) {

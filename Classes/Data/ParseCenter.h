@@ -18,6 +18,9 @@ public:
     using StringRows = sqliteDAO::StringRows;
     /// Per table: name + "Structure" -> {names, types}; name + "Detail" -> data rows.
     using ParsedMap = std::map<std::string, StringRows>;
+    /// The widest table a document may declare (SQLite refuses wider ones anyway); a larger
+    /// "num" is a broken document.
+    static constexpr int kMaxColumns = 2000;
 
     /// The outcome of one table of an import.
     struct TableResult {

@@ -1,5 +1,6 @@
 #include "Data/SaveData.h"
 
+#include "Data/MasterKinds.h"
 #include "Data/ParseCenter.h"
 #include "DataModel/DAO/Player/PlayerCharaDAO.h"
 #include "DataModel/DAO/Player/PlayerDAO.h"
@@ -14,20 +15,9 @@
 #include <engine/UserDefault.h>
 
 const char* SaveData::masterVersionKey(kMasterType kind) {
-    switch (kind) {
-    case kMasterType::install_app:
-        return "masterVer:install_app";
-    case kMasterType::setting:
-        return "masterVer:setting";
-    case kMasterType::word:
-        return "masterVer:word";
-    case kMasterType::talk:
-        return "masterVer:talk";
-    case kMasterType::story:
-        return "masterVer:story";
-    default:
+    if (static_cast<int>(kind) < 0 || static_cast<int>(kind) >= kMasterTypeCount)
         return "";
-    }
+    return MasterKinds::of(kind).versionKey;
 }
 
 SaveData::SaveData() {
@@ -51,11 +41,11 @@ SaveData::SaveData() {
 void SaveData::loadUserDefault() {
     engine::UserDefault* store = engine::UserDefault::getInstance();
     userMasterVer.fill(0);
-    static const char* const kLogNames[] = {"", "app", "setting", "word", "talk", "story"};
     for (int k = 0; k < kMasterTypeCount; ++k) {
         userMasterVer[k] = store->getIntegerForKey(masterVersionKey(kMasterType(k)), 0);
         if (k > 0)
-            engine::log("userDefaultMasteVer:[%s][%d]", kLogNames[k], userMasterVer[k]);
+            engine::log("userDefaultMasteVer:[%s][%d]", MasterKinds::of(kMasterType(k)).logName,
+                        userMasterVer[k]);
     }
     userDefaultAppVer = store->getStringForKey(kAppVerKey, "0");
 }
@@ -108,11 +98,9 @@ void SaveData::loadSubMaster() {
         if (name == row.end() || ver == row.end())
             continue;
         const int version = BVUtils::StringUtil::toInt(ver->second);
-        for (int k = 1; k < kMasterTypeCount; ++k) {
-            const std::string key = masterVersionKey(kMasterType(k));
-            if (key == "masterVer:" + name->second)
+        for (int k = 1; k < kMasterTypeCount; ++k)
+            if (name->second == MasterKinds::of(kMasterType(k)).name)
                 serverMasterVer[k] = version;
-        }
     }
 }
 

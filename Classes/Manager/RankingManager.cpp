@@ -1,6 +1,7 @@
 #include "Manager/RankingManager.h"
 
 #include "NativeExt/LobiNativeBridge.h"
+#include "Utils/StringUtil.h"
 
 #include <engine/Json.h>
 
@@ -86,6 +87,6 @@ void RankingManager::onRankingList(const std::string& text) {
             continue;
         GetCallback cb = getRankGetCB();
         if (cb)
-            cb(std::atoi(rankText.c_str()), name);
+            cb(BVUtils::StringUtil::toInt(rankText), name);
     }
 }

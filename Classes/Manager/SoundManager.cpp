@@ -42,7 +42,18 @@ bool SoundManager::effectsOn() const {
 
 void* SoundManager::fadeTarget() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    // During a fade between scenes the running scene is the transition, which is cleaned up
+    // (its timers with it) when it ends: the fade belongs to the incoming scene.
+    if (auto* transition = dynamic_cast<engine::TransitionFade*>(scene))
+        scene = transition->getInScene();
     return scene ? static_cast<void*>(scene) : static_cast<void*>(this);
+}
+
+void SoundManager::cancelFades(engine::Scheduler* scheduler, void* target) {
+    // The later fade wins: the earlier one's ramp and its end (with its completion) go.
+    scheduler->unschedule(kFadeInKey, target);
+    scheduler->unschedule(kFadeOutKey, target);
+    scheduler->unschedule(kFadeEndKey, target);
 }
 
 void SoundManager::setEffectVolume(float volume) {
@@ -106,6 +117,7 @@ void SoundManager::fadeInBackgroundMusic(const std::string& name, bool loop, flo
     engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
     void* target = fadeTarget();
     const bool paused = scheduler->isTargetPaused(target);
+    cancelFades(scheduler, target);
     scheduler->schedule(
         [this, targetVolume](float) {
             const float v = engine::AudioEngine::getInstance()->getBackgroundMusicVolume();
@@ -129,6 +141,7 @@ void SoundManager::fadeOutBackgroundMusic(std::function<void()> completion, floa
     engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
     void* target = fadeTarget();
     const bool paused = scheduler->isTargetPaused(target);
+    cancelFades(scheduler, target);
     scheduler->schedule(
         [this, targetVolume](float) {
             const float v = engine::AudioEngine::getInstance()->getBackgroundMusicVolume();

@@ -5,6 +5,10 @@
 #include <functional>
 #include <string>
 
+namespace engine {
+class Scheduler;
+}
+
 class SoundManager {
 public:
     static SoundManager* getInstance();
@@ -46,8 +50,11 @@ private:
     SoundManager() = default;
     bool musicOn() const;
     bool effectsOn() const;
-    /// The target the fades run on: the running scene, so they end with it.
+    /// The target the fades run on: the running scene (the incoming one during a
+    /// transition), so they end with it.
     void* fadeTarget();
+    /// Stops a fade still under way on the target.
+    void cancelFades(engine::Scheduler* scheduler, void* target);
 
     float volumeSE = 0;
     float musicVolume = 0;

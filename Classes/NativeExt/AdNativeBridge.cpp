@@ -25,15 +25,15 @@ void AdNativeBridge::registerTextPopup() {}
 void AdNativeBridge::registerImobileNative() {}
 
 void AdNativeBridge::showAdstirVideo() {
-    AppActivity::callVoid("showAdstirVideo", "()V");
+    AppActivity::callVoid(ActivityMethods::kShowAdstirVideo);
 }
 
 void AdNativeBridge::showImobileNative() {
-    AppActivity::callVoid("showImobileNative", "()V");
+    AppActivity::callVoid(ActivityMethods::kShowImobileNative);
 }
 
 void AdNativeBridge::hideImobileNative() {
-    AppActivity::callVoid("hideImobileNative", "()V");
+    AppActivity::callVoid(ActivityMethods::kHideImobileNative);
 }
 
 void AdNativeBridge::cbAd(int code) {

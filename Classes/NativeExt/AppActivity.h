@@ -1,10 +1,13 @@
 #pragma once
 // The host activity class that every bridge calls: its static methods are reached through
-// the engine's JNI bridge by class name, method name and signature. A method the activity
+// the engine's JNI bridge by class name, method name and signature, only those of the list
+// in ActivityMethods.h. A method the activity
 // lacks gives the neutral result (nothing, false, empty text) without a call.
 #include <string>
 
 #include <engine/JniHelper.h>
+
+#include "NativeExt/ActivityMethods.h"
 
 namespace NativeExt {
 
@@ -13,16 +16,18 @@ public:
     static constexpr const char* kClassName = "jp/co/brisvane/quirma/AppActivity";
 
     template <typename... Ts>
-    static void callVoid(const char* method, const char* signature, const Ts&... args) {
-        engine::JniHelper::callStaticVoidMethod(kClassName, method, signature, args...);
+    static void callVoid(const ActivityMethod& method, const Ts&... args) {
+        engine::JniHelper::callStaticVoidMethod(kClassName, method.name, method.signature, args...);
     }
     template <typename... Ts>
-    static bool callBool(const char* method, const char* signature, const Ts&... args) {
-        return engine::JniHelper::callStaticBooleanMethod(kClassName, method, signature, args...);
+    static bool callBool(const ActivityMethod& method, const Ts&... args) {
+        return engine::JniHelper::callStaticBooleanMethod(kClassName, method.name, method.signature,
+                                                          args...);
     }
     template <typename... Ts>
-    static std::string callString(const char* method, const char* signature, const Ts&... args) {
-        return engine::JniHelper::callStaticStringMethod(kClassName, method, signature, args...);
+    static std::string callString(const ActivityMethod& method, const Ts&... args) {
+        return engine::JniHelper::callStaticStringMethod(kClassName, method.name, method.signature,
+                                                         args...);
     }
 };
 

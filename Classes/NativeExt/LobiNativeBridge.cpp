@@ -23,7 +23,7 @@ LobiNativeBridge::Completion LobiNativeBridge::sendRankingCB;
 LobiNativeBridge::Completion LobiNativeBridge::getRankingListCB;
 
 void LobiNativeBridge::presentRanking(const std::string& rankingId) {
-    AppActivity::callVoid("presentRanking", "(Ljava/lang/String;)V", rankingId);
+    AppActivity::callVoid(ActivityMethods::kPresentRanking, rankingId);
 }
 
 void LobiNativeBridge::sendRanking(const std::string& rankingId, int64_t score,
@@ -32,7 +32,7 @@ void LobiNativeBridge::sendRanking(const std::string& rankingId, int64_t score,
         std::lock_guard<std::mutex> lock(_mutex);
         sendRankingCB = completion;
     }
-    AppActivity::callVoid("sendRanking", "(Ljava/lang/String;J)V", rankingId, score);
+    AppActivity::callVoid(ActivityMethods::kSendRanking, rankingId, score);
 }
 
 void LobiNativeBridge::getRankingList(const Completion& completion) {
@@ -40,7 +40,7 @@ void LobiNativeBridge::getRankingList(const Completion& completion) {
         std::lock_guard<std::mutex> lock(_mutex);
         getRankingListCB = completion;
     }
-    AppActivity::callVoid("getRankingList", "()V");
+    AppActivity::callVoid(ActivityMethods::kGetRankingList);
 }
 
 void LobiNativeBridge::clearCallbacks() {

@@ -5,17 +5,16 @@
 namespace NativeExt {
 
 void NotificationNativeBridge::initNotification() {
-    AppActivity::callVoid("onInitNotification", "()V");
+    AppActivity::callVoid(ActivityMethods::kOnInitNotification);
 }
 
 void NotificationNativeBridge::registerNotificationOnce(float seconds, const std::string& text,
                                                         int id) {
-    AppActivity::callVoid("onRegisterNotificationOnce", "(FLjava/lang/String;I)V", seconds, text,
-                          id);
+    AppActivity::callVoid(ActivityMethods::kOnRegisterNotificationOnce, seconds, text, id);
 }
 
 void NotificationNativeBridge::cancelAll() {
-    AppActivity::callVoid("onCancelAll", "(I)V", kAllNotificationBits);
+    AppActivity::callVoid(ActivityMethods::kOnCancelAll, kAllNotificationBits);
 }
 
 } // namespace NativeExt

@@ -21,17 +21,15 @@ void ShareNativeBridge::clearCallbacks() {
 }
 
 void ShareNativeBridge::shareFacebookRun(const std::string& text, const std::string& imagePath) {
-    AppActivity::callVoid("onShareFacebook", "(Ljava/lang/String;Ljava/lang/String;)V", text,
-                          imagePath);
+    AppActivity::callVoid(ActivityMethods::kOnShareFacebook, text, imagePath);
 }
 
 void ShareNativeBridge::shareTwitterRun(const std::string& text, const std::string& imagePath) {
-    AppActivity::callVoid("onShareTwitter", "(Ljava/lang/String;Ljava/lang/String;)V", text,
-                          imagePath);
+    AppActivity::callVoid(ActivityMethods::kOnShareTwitter, text, imagePath);
 }
 
 void ShareNativeBridge::saveImageToPhotos(const std::string& path) {
-    AppActivity::callVoid("onSaveImageToPhotos", "(Ljava/lang/String;)V", path);
+    AppActivity::callVoid(ActivityMethods::kOnSaveImageToPhotos, path);
 }
 
 void ShareNativeBridge::cbReview(int code) {

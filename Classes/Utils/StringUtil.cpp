@@ -4,8 +4,10 @@
 #include <boost/algorithm/string/replace.hpp>
 #include <boost/algorithm/string/split.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace BVUtils {
 namespace StringUtil {
@@ -69,11 +71,15 @@ std::string getFormatElapsedTime(long seconds) {
 }
 
 int toInt(const std::string& text) {
-    return std::atoi(text.c_str());
+    const int64_t value = toInt64(text);
+    return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
 }
 
 int64_t toInt64(const std::string& text) {
-    return std::atoll(text.c_str());
+    // As atoll reads it, but a number past the range gives the nearest end of the range
+    // (atoi and atoll leave that undefined).
+    return static_cast<int64_t>(std::strtoll(text.c_str(), nullptr, 10));
 }
 
 } // namespace StringUtil

@@ -28,8 +28,6 @@ public:
     std::string rankingListJson();
     /// One board as readable lines (rank, name, score), best first.
     std::vector<std::string> describe(const std::string& rankingId);
-    /// The player's rank on a board (1 is best), 0 when the player has no score there.
-    int rankOf(const std::string& rankingId);
 
     /// Rivals that a new board starts with.
     static std::vector<Entry> defaultRivals();

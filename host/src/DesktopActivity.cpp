@@ -3,6 +3,7 @@
 #include "LocalLeaderboard.h"
 #include "SerialWorker.h"
 
+#include <NativeExt/ActivityMethods.h>
 #include <NativeExt/AdNativeBridge.h>
 #include <NativeExt/LobiNativeBridge.h>
 #include <NativeExt/ShareNativeBridge.h>
@@ -172,6 +173,12 @@ DesktopActivity::DesktopActivity() : DesktopActivity(Options()) {}
 DesktopActivity::DesktopActivity(Options options) : _options(std::move(options)) {
     _dataDir = _options.dataDir.empty() ? engine::FileUtils::getInstance()->getWritablePath()
                                         : _options.dataDir;
+    // Absolute from the start: the files here are the player's, whatever the working
+    // folder is later.
+    std::error_code ec;
+    const auto absolute = std::filesystem::absolute(_dataDir, ec);
+    if (!ec)
+        _dataDir = absolute.lexically_normal().string();
     if (_dataDir.empty() || _dataDir.back() != '/')
         _dataDir += '/';
     engine::FileUtils::createDirectories(_dataDir);
@@ -194,138 +201,137 @@ void DesktopActivity::registerMethods() {
         return;
     using Args = JniHelper::Args;
     const engine::Value none;
-    const std::vector<std::tuple<const char*, const char*, JniHelper::Handler>> methods = {
-        {"showAdstirVideo", "()V",
+    const std::vector<std::pair<NativeExt::ActivityMethod, JniHelper::Handler>> methods = {
+        {NativeExt::ActivityMethods::kShowAdstirVideo,
          [this, none](const Args&) {
              showAdstirVideo();
              return none;
          }},
-        {"showImobileNative", "()V",
+        {NativeExt::ActivityMethods::kShowImobileNative,
          [this, none](const Args&) {
              showImobileNative();
              return none;
          }},
-        {"hideImobileNative", "()V",
+        {NativeExt::ActivityMethods::kHideImobileNative,
          [this, none](const Args&) {
              hideImobileNative();
              return none;
          }},
-        {"imobileRegisterSpotInline", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+        {NativeExt::ActivityMethods::kImobileRegisterSpotInline,
          [this, none](const Args& a) {
              imobileRegisterSpot(textArg(a, 0), textArg(a, 1), textArg(a, 2), false);
              return none;
          }},
-        {"imobileRegisterSpotFullScreen",
-         "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+        {NativeExt::ActivityMethods::kImobileRegisterSpotFullScreen,
          [this, none](const Args& a) {
              imobileRegisterSpot(textArg(a, 0), textArg(a, 1), textArg(a, 2), true);
              return none;
          }},
-        {"imobileShow", "(Ljava/lang/String;)V",
+        {NativeExt::ActivityMethods::kImobileShow,
          [this, none](const Args& a) {
              imobileShow(textArg(a, 0));
              return none;
          }},
-        {"imobileShowAt", "(Ljava/lang/String;IIIZ)V",
+        {NativeExt::ActivityMethods::kImobileShowAt,
          [this, none](const Args& a) {
              imobileShowAt(textArg(a, 0), static_cast<int>(integerArg(a, 1)),
                            static_cast<int>(integerArg(a, 2)), static_cast<int>(integerArg(a, 3)),
                            boolArg(a, 4));
              return none;
          }},
-        {"onLaunchBrowser", "(Ljava/lang/String;)V",
+        {NativeExt::ActivityMethods::kOnLaunchBrowser,
          [this, none](const Args& a) {
              onLaunchBrowser(textArg(a, 0));
              return none;
          }},
-        {"initTextField", "(FFFFLjava/lang/String;)V",
+        {NativeExt::ActivityMethods::kInitTextField,
          [this, none](const Args& a) {
              initTextField(static_cast<float>(numberArg(a, 0)), static_cast<float>(numberArg(a, 1)),
                            static_cast<float>(numberArg(a, 2)), static_cast<float>(numberArg(a, 3)),
                            textArg(a, 4));
              return none;
          }},
-        {"setTextFieldVisible", "(Z)V",
+        {NativeExt::ActivityMethods::kSetTextFieldVisible,
          [this, none](const Args& a) {
              setTextFieldVisible(boolArg(a, 0));
              return none;
          }},
-        {"setTextFieldString", "(Ljava/lang/String;)V",
+        {NativeExt::ActivityMethods::kSetTextFieldString,
          [this, none](const Args& a) {
              setTextFieldString(textArg(a, 0));
              return none;
          }},
-        {"getTextFieldString", "()Ljava/lang/String;",
+        {NativeExt::ActivityMethods::kGetTextFieldString,
          [this](const Args&) { return engine::Value(getTextFieldString()); }},
-        {"deleteKeyboard", "()V",
+        {NativeExt::ActivityMethods::kDeleteKeyboard,
          [this, none](const Args&) {
              deleteKeyboard();
              return none;
          }},
-        {"isInstalledApp", "(Ljava/lang/String;)Z",
+        {NativeExt::ActivityMethods::kIsInstalledApp,
          [this](const Args& a) { return engine::Value(isInstalledApp(textArg(a, 0))); }},
-        {"sendEvent", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+        {NativeExt::ActivityMethods::kSendEvent,
          [this, none](const Args& a) {
              sendEvent(textArg(a, 0), textArg(a, 1), textArg(a, 2));
              return none;
          }},
-        {"showMsg", "(Ljava/lang/String;)V",
+        {NativeExt::ActivityMethods::kShowMsg,
          [this, none](const Args& a) {
              showMsg(textArg(a, 0));
              return none;
          }},
-        {"getVerString", "()Ljava/lang/String;",
+        {NativeExt::ActivityMethods::kGetVerString,
          [this](const Args&) { return engine::Value(getVerString()); }},
-        {"presentRanking", "(Ljava/lang/String;)V",
+        {NativeExt::ActivityMethods::kPresentRanking,
          [this, none](const Args& a) {
              presentRanking(textArg(a, 0));
              return none;
          }},
-        {"sendRanking", "(Ljava/lang/String;J)V",
+        {NativeExt::ActivityMethods::kSendRanking,
          [this, none](const Args& a) {
              sendRanking(textArg(a, 0), integerArg(a, 1));
              return none;
          }},
-        {"getRankingList", "()V",
+        {NativeExt::ActivityMethods::kGetRankingList,
          [this, none](const Args&) {
              getRankingList();
              return none;
          }},
-        {"onInitNotification", "()V",
+        {NativeExt::ActivityMethods::kOnInitNotification,
          [this, none](const Args&) {
              onInitNotification();
              return none;
          }},
-        {"onRegisterNotificationOnce", "(FLjava/lang/String;I)V",
+        {NativeExt::ActivityMethods::kOnRegisterNotificationOnce,
          [this, none](const Args& a) {
              onRegisterNotificationOnce(static_cast<float>(numberArg(a, 0)), textArg(a, 1),
                                         static_cast<int>(integerArg(a, 2)));
              return none;
          }},
-        {"onCancelAll", "(I)V",
+        {NativeExt::ActivityMethods::kOnCancelAll,
          [this, none](const Args& a) {
              onCancelAll(static_cast<int>(integerArg(a, 0)));
              return none;
          }},
-        {"onShareFacebook", "(Ljava/lang/String;Ljava/lang/String;)V",
+        {NativeExt::ActivityMethods::kOnShareFacebook,
          [this, none](const Args& a) {
              onShareFacebook(textArg(a, 0), textArg(a, 1));
              return none;
          }},
-        {"onShareTwitter", "(Ljava/lang/String;Ljava/lang/String;)V",
+        {NativeExt::ActivityMethods::kOnShareTwitter,
          [this, none](const Args& a) {
              onShareTwitter(textArg(a, 0), textArg(a, 1));
              return none;
          }},
-        {"onSaveImageToPhotos", "(Ljava/lang/String;)V",
+        {NativeExt::ActivityMethods::kOnSaveImageToPhotos,
          [this, none](const Args& a) {
              onSaveImageToPhotos(textArg(a, 0));
              return none;
          }},
     };
-    for (const auto& [name, signature, handler] : methods) {
-        JniHelper::registerStaticMethod(kActivityClass, name, signature, handler);
-        _methods.emplace_back(name, signature);
+    for (const auto& [method, handler] : methods) {
+        JniHelper::registerStaticMethod(kActivityClass, method.name, method.signature, handler);
+        _methods.emplace_back(method.name, method.signature);
     }
     // A new activity starts with an empty, hidden text field.
     engine::NativeTextField::getInstance()->reset();
@@ -509,7 +515,7 @@ void DesktopActivity::loadNotifications() {
     std::string text;
     engine::JsonValue doc;
     const engine::JsonValue* list = nullptr;
-    if (engine::FileUtils::getInstance()->getContents(path, text) &&
+    if (engine::FileUtils::readFile(path, text) &&
         engine::Json::parse(text, doc, nullptr, "notifications"))
         list = engine::Json::member(doc, "notifications");
     if (!list || !list->is<engine::JsonArray>()) {

@@ -45,7 +45,7 @@ void LocalLeaderboard::load() {
         return;
     }
     engine::JsonValue doc;
-    bool ok = engine::FileUtils::getInstance()->getContents(_path, text) &&
+    bool ok = engine::FileUtils::readFile(_path, text) &&
               engine::Json::parse(text, doc, nullptr, "leaderboard");
     const engine::JsonValue* boards = ok ? engine::Json::member(doc, "boards") : nullptr;
     if (!boards || !boards->is<engine::JsonArray>()) {
@@ -129,15 +129,6 @@ bool LocalLeaderboard::submit(const std::string& rankingId, int64_t score) {
         b.playerScore = score;
     }
     return save();
-}
-
-int LocalLeaderboard::rankOf(const std::string& rankingId) {
-    std::lock_guard<std::mutex> lock(_mutex);
-    load();
-    for (const auto& b : _boards)
-        if (b.id == rankingId)
-            return rank(b);
-    return 0;
 }
 
 std::string LocalLeaderboard::rankingListJson() {

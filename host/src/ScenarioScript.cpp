@@ -2,6 +2,8 @@
 
 #include "Scene/SceneFactory.h"
 
+#include <engine/FileUtils.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -180,18 +182,16 @@ bool ScenarioScript::parseLiteral(const std::string& token, bool allowNow, Scena
 }
 
 bool ScenarioScript::load(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!engine::FileUtils::readFile(path, text, kMaxBytes + 1)) {
         error = path + ": cannot be read";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (text.str().size() > kMaxBytes) {
+    if (text.size() > kMaxBytes) {
         error = path + ": longer than a scenario can be";
         return false;
     }
-    return parse(text.str(), path, error);
+    return parse(text, path, error);
 }
 
 bool ScenarioScript::parse(const std::string& text, const std::string& name, std::string& error) {

@@ -147,6 +147,49 @@ TEST_F(GameStateTest, AFullGaugeReleasesTheCharaAtExactlyItsSizeForLargeGauges) 
     EXPECT_TRUE(g->canNextStage());
 }
 
+TEST_F(GameStateTest, ANegativeGaugeSizeNeverFills) {
+    GameData* g = load();
+    for (long long size : {-1LL, -150LL, -4000000007LL}) {
+        g->unlockCountsInGrade = size;
+        for (long long points : {0LL, 1LL, 1000LL, -4000000008LL}) {
+            PlayerEntity p = g->player;
+            p.carePoint = points;
+            g->setPlayerInfo(p);
+            EXPECT_FALSE(g->canNextStage()) << size << " " << points;
+            EXPECT_LE(g->getCarePointGuagePercent(), 100.0f) << size << " " << points;
+        }
+    }
+}
+
+TEST_F(GameStateTest, ReleasePastTheLastCharaKeepsItsRowAndAGaugeThatNeverFills) {
+    GameData* g = load();
+    PlayerEntity p = g->player;
+    p.charaId = 3;
+    g->setPlayerInfo(p);
+    g->chara = g->getTalkCharaEntity(3);
+    g->setUnlockCountsInGrade();
+    g->setNextStage(0, false, 3600, 500, 7);
+    EXPECT_EQ(g->player.charaId, 4);
+    EXPECT_EQ(g->chara.charaId, 3);
+    EXPECT_EQ(g->chara.folder_name, "chara03");
+    EXPECT_EQ(g->getUnlockCountsInGrade(), -500);
+    p = g->player;
+    p.carePoint = 1000000;
+    g->setPlayerInfo(p);
+    EXPECT_FALSE(g->canNextStage());
+
+    // The next launch reads the same.
+    g->updatePlayerInfo();
+    GameData::destroyInstance();
+    g = GameData::getInstance();
+    g->setReady(true);
+    g->init();
+    EXPECT_EQ(g->player.charaId, 4);
+    EXPECT_EQ(g->chara.charaId, 3);
+    EXPECT_EQ(g->getUnlockCountsInGrade(), -500);
+    EXPECT_FALSE(g->canNextStage());
+}
+
 TEST_F(GameStateTest, NoReleaseBeforeTheTutorialEnds) {
     GameData* g = load(/*tutorialPhase=*/3);
     PlayerEntity p = g->player;

@@ -6,6 +6,7 @@
 #include "NativeExt/ShareNativeBridge.h"
 
 #include "LogCapture.h"
+#include "game/BridgeCalls.h"
 
 #include <engine/JniHelper.h>
 
@@ -20,6 +21,9 @@
 #include <vector>
 
 using engine::JniHelper;
+
+using bridge_calls::kOutgoing;
+using bridge_calls::OutgoingCall;
 
 namespace {
 
@@ -53,78 +57,6 @@ private:
     std::vector<std::string> _calls;
 };
 
-struct OutgoingCall {
-    const char* name;
-    std::function<void()> call;
-    const char* method;
-    const char* signature;
-    const char* arguments; // as the activity receives them, joined by '|'
-};
-
-const OutgoingCall kOutgoing[] = {
-    {"ShowAdstirVideo", [] { NativeExt::AdNativeBridge::showAdstirVideo(); }, "showAdstirVideo",
-     "()V", ""},
-    {"ShowImobileNative", [] { NativeExt::AdNativeBridge::showImobileNative(); },
-     "showImobileNative", "()V", ""},
-    {"HideImobileNative", [] { NativeExt::AdNativeBridge::hideImobileNative(); },
-     "hideImobileNative", "()V", ""},
-    {"LaunchBrowser",
-     [] { NativeExt::CommonNativeBridge::launchBrowser("https://example.com/?a=1&b=2"); },
-     "onLaunchBrowser", "(Ljava/lang/String;)V", "https://example.com/?a=1&b=2"},
-    {"InitTextField",
-     [] {
-         NativeExt::CommonNativeBridge::initTextField(20, 80.5f, 200, 150,
-                                                      "タップしてテキストを入力...");
-     },
-     "initTextField", "(FFFFLjava/lang/String;)V", "20|80.5|200|150|タップしてテキストを入力..."},
-    {"SetTextFieldVisible", [] { NativeExt::CommonNativeBridge::setTextFieldVisible(true); },
-     "setTextFieldVisible", "(Z)V", "true"},
-    {"SetTextFieldString", [] { NativeExt::CommonNativeBridge::setTextFieldString("本文"); },
-     "setTextFieldString", "(Ljava/lang/String;)V", "本文"},
-    {"DeleteKeyboard", [] { NativeExt::CommonNativeBridge::deleteKeyboard(); }, "deleteKeyboard",
-     "()V", ""},
-    {"SendEventPassesOnlyTheThreeTexts",
-     [] { NativeExt::CommonNativeBridge::sendEvent("talk", "start", "T001", 42); }, "sendEvent",
-     "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V", "talk|start|T001"},
-    {"ShowMsgBox", [] { NativeExt::CommonNativeBridge::showMsgBox("通信エラー", nullptr); },
-     "showMsg", "(Ljava/lang/String;)V", "通信エラー"},
-    {"PresentRanking", [] { NativeExt::LobiNativeBridge::presentRanking("total-fan-count"); },
-     "presentRanking", "(Ljava/lang/String;)V", "total-fan-count"},
-    {"SendRankingPassesA64BitScore",
-     [] { NativeExt::LobiNativeBridge::sendRanking("total-fan-count", 5000000000LL, nullptr); },
-     "sendRanking", "(Ljava/lang/String;J)V", "total-fan-count|5000000000"},
-    {"GetRankingList", [] { NativeExt::LobiNativeBridge::getRankingList(nullptr); },
-     "getRankingList", "()V", ""},
-    {"InitNotification", [] { NativeExt::NotificationNativeBridge::initNotification(); },
-     "onInitNotification", "()V", ""},
-    {"RegisterNotificationOnce",
-     [] { NativeExt::NotificationNativeBridge::registerNotificationOnce(5400, "回復したよ", 2); },
-     "onRegisterNotificationOnce", "(FLjava/lang/String;I)V", "5400|回復したよ|2"},
-    {"CancelAllPassesThree", [] { NativeExt::NotificationNativeBridge::cancelAll(); },
-     "onCancelAll", "(I)V", "3"},
-    {"ShareFacebookRun",
-     [] { NativeExt::ShareNativeBridge::shareFacebookRun("", "/data/screenshot.jpg"); },
-     "onShareFacebook", "(Ljava/lang/String;Ljava/lang/String;)V", "|/data/screenshot.jpg"},
-    {"ShareTwitterRun",
-     [] { NativeExt::ShareNativeBridge::shareTwitterRun("つぶやき", "/data/screenshot.jpg"); },
-     "onShareTwitter", "(Ljava/lang/String;Ljava/lang/String;)V", "つぶやき|/data/screenshot.jpg"},
-    {"RegisterBannerSpot",
-     [] { NativeExt::ImobileSdkAds::registerSpotInline("dev-publisher", "m1", "s-banner"); },
-     "imobileRegisterSpotInline", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-     "dev-publisher|m1|s-banner"},
-    {"RegisterInterstitialSpot",
-     [] { NativeExt::ImobileSdkAds::registerSpotFullScreen("dev-publisher", "m1", "s-full"); },
-     "imobileRegisterSpotFullScreen", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-     "dev-publisher|m1|s-full"},
-    {"ShowInterstitialSpot", [] { NativeExt::ImobileSdkAds::show("s-full"); }, "imobileShow",
-     "(Ljava/lang/String;)V", "s-full"},
-    {"ShowBannerSpotAtAPosition", [] { NativeExt::ImobileSdkAds::show("s-banner", 1, 1, 0, true); },
-     "imobileShowAt", "(Ljava/lang/String;IIIZ)V", "s-banner|1|1|0|true"},
-    {"SaveImageToPhotos",
-     [] { NativeExt::ShareNativeBridge::saveImageToPhotos("/data/screenshot.jpg"); },
-     "onSaveImageToPhotos", "(Ljava/lang/String;)V", "/data/screenshot.jpg"},
-};
-
 void PrintTo(const OutgoingCall& c, std::ostream* os) {
     *os << c.name;
 }
@@ -146,7 +78,7 @@ protected:
 
 TEST_P(NativeBridgeCallTest, CallsTheActivityMethodWithItsSignatureAndArguments) {
     const OutgoingCall& c = GetParam();
-    Recorder recorder(c.method, c.signature);
+    Recorder recorder(c.method.name, c.method.signature);
     c.call();
     EXPECT_EQ(recorder.calls(), std::vector<std::string>{c.arguments});
 }
@@ -154,11 +86,11 @@ TEST_P(NativeBridgeCallTest, CallsTheActivityMethodWithItsSignatureAndArguments)
 TEST_P(NativeBridgeCallTest, MissingMethodMeansNoCallAndNoCrash) {
     const OutgoingCall& c = GetParam();
     // Same name, other signature: a device's lookup would fail just the same.
-    Recorder wrongSignature(c.method, "(Ljava/lang/Object;)V");
+    Recorder wrongSignature(c.method.name, "(Ljava/lang/Object;)V");
     testing_support::LogCapture log;
     c.call();
     EXPECT_TRUE(wrongSignature.calls().empty());
-    EXPECT_TRUE(log.contains(c.method));
+    EXPECT_TRUE(log.contains(c.method.name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NativeBridgeCallTest, ::testing::ValuesIn(kOutgoing),

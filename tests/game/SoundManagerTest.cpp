@@ -115,3 +115,97 @@ TEST_F(SoundManagerTest, AFadeEndsWithItsScene) {
     advance(2.0);
     EXPECT_FLOAT_EQ(engine::AudioEngine::getInstance()->getBackgroundMusicVolume(), reached);
 }
+
+namespace {
+
+// A scene that starts its music the way the game's scenes do: in onEnter, which a fade
+// between scenes calls while the transition is the running scene.
+class MusicScene final : public engine::Scene {
+public:
+    static MusicScene* create(std::function<void()> onEnterMusic) {
+        auto* s = new MusicScene();
+        s->_music = std::move(onEnterMusic);
+        s->init();
+        s->autorelease();
+        return s;
+    }
+    void onEnter() override {
+        engine::Scene::onEnter();
+        if (_music)
+            _music();
+    }
+
+private:
+    std::function<void()> _music;
+};
+
+float musicVolume() {
+    return engine::AudioEngine::getInstance()->getBackgroundMusicVolume();
+}
+
+} // namespace
+
+TEST_F(SoundManagerTest, FadesStartedByASceneEnteredThroughAFadeOutliveTheTransition) {
+    struct Case {
+        const char* what;
+        float transition;
+        bool fadeOutFirst; // as the scene base does: out to silence, then in
+    };
+    const Case cases[] = {
+        {"fade in, short transition", 0.3f, false},
+        {"fade in, transition longer than the fade", 2.0f, false},
+        {"fade out then in", 0.5f, true},
+    };
+    for (const auto& c : cases) {
+        backend->clear();
+        sound->stopBackgroundMusic();
+        sound->setBackgroundMusicVolume(0.8f);
+        sound->playBackgroundMusic("bgm_main.mp3", true);
+        int completions = 0;
+        auto* next = MusicScene::create([&] {
+            if (c.fadeOutFirst)
+                sound->fadeOutBackgroundMusic(
+                    [&] {
+                        ++completions;
+                        sound->fadeInBackgroundMusic("se_tap.mp3", true, 0.0f, 0.5f);
+                    },
+                    0.0f);
+            else
+                sound->fadeInBackgroundMusic("bgm_main.mp3", true, 0.0f, 0.5f);
+        });
+        director()->replaceScene(engine::TransitionFade::create(c.transition, next));
+        advance(c.transition + 5.0);
+        ASSERT_EQ(director()->getRunningScene(), next) << c.what;
+        EXPECT_NEAR(musicVolume(), 0.5f, 1e-4) << c.what;
+        EXPECT_EQ(completions, c.fadeOutFirst ? 1 : 0) << c.what;
+        EXPECT_FALSE(director()->getScheduler()->isScheduled(SoundManager::kFadeInKey, next))
+            << c.what;
+        EXPECT_FALSE(director()->getScheduler()->isScheduled(SoundManager::kFadeOutKey, next))
+            << c.what;
+    }
+}
+
+TEST_F(SoundManagerTest, AFadeInDuringAFadeOutWinsAndTheMusicComesBack) {
+    sound->playBackgroundMusic("bgm_main.mp3", true);
+    sound->setBackgroundMusicVolume(1.0f);
+    int done = 0;
+    sound->fadeOutBackgroundMusic([&done] { ++done; }, 0.0f);
+    advance(0.5);
+    EXPECT_LT(musicVolume(), 1.0f);
+    sound->fadeInBackgroundMusic("bgm_main.mp3", true, 0.3f, 0.6f);
+    advance(5.0);
+    EXPECT_NEAR(musicVolume(), 0.6f, 1e-4);
+    EXPECT_EQ(done, 0); // the fade-out was cut short: its completion is dropped with it
+    auto* scheduler = director()->getScheduler();
+    EXPECT_FALSE(scheduler->isScheduled(SoundManager::kFadeOutKey, scene()));
+    EXPECT_FALSE(scheduler->isScheduled(SoundManager::kFadeInKey, scene()));
+    EXPECT_FALSE(scheduler->isScheduled(SoundManager::kFadeEndKey, scene()));
+
+    // And the other way round: a fade-out started during a fade-in ends as a fade-out.
+    sound->fadeInBackgroundMusic("bgm_main.mp3", true, 0.0f, 1.0f);
+    advance(0.5);
+    sound->fadeOutBackgroundMusic([&done] { ++done; }, 0.0f);
+    advance(5.0);
+    EXPECT_EQ(done, 1);
+    EXPECT_NEAR(musicVolume(), 0.0f, 1e-4);
+}

@@ -10,12 +10,8 @@ TEST(StringUtil, SplitKeepsEmptyPartsAndCutsAtEverySeparator) {
         const char* delimiters;
         std::vector<std::string> parts;
     } cases[] = {
-        {"a,b,c", ",", {"a", "b", "c"}},
-        {"a,,b", ",", {"a", "", "b"}},
-        {"", ",", {""}},
-        {"abc", ",", {"abc"}},
-        {"a, b;c", ",;", {"a", " b", "c"}},
-        {",", ",", {"", ""}},
+        {"a,b,c", ",", {"a", "b", "c"}}, {"a,,b", ",", {"a", "", "b"}},      {"", ",", {""}},
+        {"abc", ",", {"abc"}},           {"a, b;c", ",;", {"a", " b", "c"}}, {",", ",", {"", ""}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(split(c.text, c.delimiters), c.parts) << c.text;
@@ -24,6 +20,27 @@ TEST(StringUtil, SplitKeepsEmptyPartsAndCutsAtEverySeparator) {
 TEST(StringUtil, SplitIntReadsLeadingDigitsLikeAtoi) {
     EXPECT_EQ(split_int("3,5,x,12abc, 7", ","), (std::vector<int>{3, 5, 0, 12, 7}));
     EXPECT_EQ(split_int("", ","), (std::vector<int>{0}));
+}
+
+TEST(StringUtil, NumbersPastTheRangeGiveTheNearestEnd) {
+    struct Case {
+        const char* text;
+        int asInt;
+        long long asInt64;
+    } cases[] = {
+        {"2147483647", 2147483647, 2147483647LL},
+        {"2147483648", 2147483647, 2147483648LL},
+        {"-2147483649", -2147483647 - 1, -2147483649LL},
+        {"99999999999999999999", 2147483647, 9223372036854775807LL},
+        {"-99999999999999999999", -2147483647 - 1, -9223372036854775807LL - 1},
+        {" +42abc", 42, 42},
+        {"3.000000", 3, 3},
+        {"", 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(toInt(c.text), c.asInt) << c.text;
+        EXPECT_EQ(toInt64(c.text), c.asInt64) << c.text;
+    }
 }
 
 TEST(StringUtil, ReplaceWordReplacesNonOverlappingOccurrencesLeftToRight) {

@@ -235,3 +235,33 @@ TEST_F(TalkStoryTableTest, StoryLookUps) {
 }
 
 } // namespace
+
+TEST_F(TalkStoryTableTest, FaultLinesNameTheTableTheRowCameFrom) {
+    // Tables imported without one of the columns the game reads.
+    std::vector<Column> detail = kDetailColumns;
+    detail.erase(detail.begin() + 4); // phase
+    std::vector<std::string> detailLine = line(1, "7");
+    detailLine.erase(detailLine.begin() + 4);
+    std::vector<Column> tv = talkColumns();
+    std::vector<std::string> tvRow = talkRow(7, 3, 1, "7");
+    for (size_t i = 0; i < tv.size(); ++i)
+        if (tv[i].name == "rarity") {
+            tv.erase(tv.begin() + static_cast<long>(i));
+            tvRow.erase(tvRow.begin() + static_cast<long>(i));
+            break;
+        }
+    importKind(kMasterType::setting,
+               {table("talkTv", tv, {tvRow}), table("talkTv_detail", detail, {detailLine})});
+    importKind(kMasterType::story, {table("story_talkDetail", detail, {detailLine})});
+    TalkTvDAO::getInstance()->getAllEntityDataList();
+    std::vector<TalkDetailDTO> out;
+    TalkTvDetailDAO::getInstance()->getTalkDetailDataList("7", TalkDetailDTO::kTalkScene::kTalk,
+                                                          out);
+    StoryTalkDetailDAO::getInstance()->getTalkDetailDataList("7", TalkDetailDTO::kTalkScene::kStory,
+                                                             out);
+    EXPECT_TRUE(logs.contains("talkTv: columns not readable: rarity"));
+    EXPECT_TRUE(logs.contains("talkTv_detail: columns not readable: phase"));
+    EXPECT_TRUE(logs.contains("story_talkDetail: columns not readable: phase"));
+    EXPECT_FALSE(logs.contains("talk: columns not readable"));
+    EXPECT_FALSE(logs.contains("talk_detail: columns not readable"));
+}

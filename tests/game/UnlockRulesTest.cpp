@@ -31,6 +31,8 @@ const Window kWindows[] = {
     {"monthly end through the 15th", "0", "0", "*/*/15", "0", 2016, 7, 15, 23, 59, 58, true},
     {"monthly end after", "0", "0", "*/*/15", "0", 2016, 7, 16, 0, 0, 0, false},
     {"no bounds", "0", "0", "", "", 2016, 7, 16, 23, 59, 58, true},
+    {"end texts \"0\" and \"0\" never close", "0", "0", "0", "0", 2016, 7, 16, 23, 59, 59, true},
+    {"an end time alone still closes", "0", "0", "0", "23:59", 2016, 7, 16, 23, 59, 0, false},
     {"empty end texts close at 23:59:59", "0", "0", "", "", 2016, 7, 16, 23, 59, 59, false},
     {"odd month normalises (2016/13/40 is 2017/02/09)", "2016/13/40", "0", "0", "0", 2017, 2, 9, 0,
      0, 0, true},

@@ -5,6 +5,7 @@
 #include "MasterFixture.h"
 
 #include <engine/FileUtils.h>
+#include <engine/PlistReader.h>
 
 using namespace master_fixture;
 
@@ -63,6 +64,21 @@ TEST_F(WordDataTest, BootMessagesComeFromTheResourceFile) {
     EXPECT_NE(w->getWord(WordData::kHttpError), w->getWord(WordData::kEnforceUpdate));
     EXPECT_TRUE(log.contains("key[http_error] value["));
     EXPECT_TRUE(log.contains("key[enforce_update] value["));
+}
+
+TEST_F(WordDataTest, BootWords34To38AreTheirKeysOfTheResourceFile) {
+    const engine::ValueMap root = engine::PlistReader::getValueMapFromFile("plist/info.plist");
+    const engine::ValueMap& words = root.at("jp").asValueMap().at("word").asValueMap();
+    const std::pair<int, const char*> kBoot[] = {{34, "http_error"},
+                                                 {35, "master_old"},
+                                                 {36, "suggest_update"},
+                                                 {37, "must_update"},
+                                                 {38, "enforce_update"}};
+    WordData* w = WordData::getInstance();
+    for (const auto& [word, key] : kBoot) {
+        ASSERT_TRUE(words.count(key)) << key;
+        EXPECT_EQ(w->getWord(word), words.at(key).asString()) << word << " " << key;
+    }
 }
 
 TEST_F(WordDataTest, CharaLinesOfStageZeroApplyToEveryStage) {

@@ -3,7 +3,9 @@
 
 #include "LogCapture.h"
 #include "TempDir.h"
+#include "game/BridgeCalls.h"
 
+#include <NativeExt/ActivityMethods.h>
 #include <NativeExt/AdNativeBridge.h>
 #include <NativeExt/CommonNativeBridge.h>
 #include <NativeExt/ImobileSdkAds.h>
@@ -198,6 +200,31 @@ TEST_F(DesktopActivityTest, BoardKeepsTheBestScoreAcrossRestarts) {
     activity.reset();
     start();
     EXPECT_EQ(standingIn(rankingList(), kRankingId).rank, "2");
+}
+
+TEST_F(DesktopActivityTest, ARelativeDataDirectoryKeepsTheBoardAndTheNotifications) {
+    // The files of the data directory are read there, never through the asset search paths.
+    testing_support::LogCapture log;
+    DesktopActivity::Options options;
+    options.dataDir = std::filesystem::relative(data.path()).string();
+    options.videoDelay = 0;
+    options.loadVideoOnStart = false;
+    for (int run = 0; run < 2; ++run) {
+        activity = std::make_unique<DesktopActivity>(options);
+        activity->registerMethods();
+        if (run == 0) {
+            NativeExt::LobiNativeBridge::sendRanking(kRankingId, 400000, nullptr);
+            NativeExt::NotificationNativeBridge::initNotification();
+            NativeExt::NotificationNativeBridge::registerNotificationOnce(3600, "また来てね", 4);
+        }
+        activity->waitForIdle();
+        EXPECT_EQ(standingIn(rankingList(), kRankingId).rank, "2") << run;
+        EXPECT_EQ(activity->getNotifications().size(), 1u) << run;
+        activity.reset();
+    }
+    EXPECT_FALSE(
+        std::filesystem::exists(data.path() + "/" + DesktopActivity::kLeaderboardFile + ".broken"));
+    EXPECT_FALSE(log.contains("damaged"));
 }
 
 TEST_F(DesktopActivityTest, RankingAnswersArriveOnAnotherThread) {
@@ -595,6 +622,19 @@ TEST_F(DesktopActivityAdTest, LoadOnStartReportsOneLoad) {
     EXPECT_EQ(received(), std::vector<int>{100});
 }
 
+TEST_F(DesktopActivityAdTest, SimulatedDelaysDoNotHoldUpTheActivitysEnd) {
+    // An hour's delay: the load on start and a started video are both still waiting when
+    // the activity goes, which must neither wait for them nor let them report afterwards.
+    DesktopActivity::Options options;
+    options.dataDir = data.path();
+    options.videoDelay = 3600;
+    activity = std::make_unique<DesktopActivity>(options);
+    activity->registerMethods();
+    NativeExt::AdNativeBridge::showAdstirVideo();
+    activity.reset();
+    EXPECT_TRUE(received().empty());
+}
+
 TEST_F(DesktopActivityAdTest, NativeAdsAreRecorded) {
     auto& a = start();
     NativeExt::AdNativeBridge::showImobileNative();
@@ -628,43 +668,30 @@ TEST_F(DesktopActivityTest, UnregisteredActivityGivesNeutralResults) {
 }
 
 TEST_F(DesktopActivityTest, RegistersEveryMethodTheNativeSideCalls) {
-    const std::pair<const char*, const char*> methods[] = {
-        {"showAdstirVideo", "()V"},
-        {"showImobileNative", "()V"},
-        {"hideImobileNative", "()V"},
-        {"onLaunchBrowser", "(Ljava/lang/String;)V"},
-        {"initTextField", "(FFFFLjava/lang/String;)V"},
-        {"setTextFieldVisible", "(Z)V"},
-        {"setTextFieldString", "(Ljava/lang/String;)V"},
-        {"getTextFieldString", "()Ljava/lang/String;"},
-        {"deleteKeyboard", "()V"},
-        {"isInstalledApp", "(Ljava/lang/String;)Z"},
-        {"sendEvent", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"},
-        {"showMsg", "(Ljava/lang/String;)V"},
-        {"getVerString", "()Ljava/lang/String;"},
-        {"presentRanking", "(Ljava/lang/String;)V"},
-        {"sendRanking", "(Ljava/lang/String;J)V"},
-        {"getRankingList", "()V"},
-        {"onInitNotification", "()V"},
-        {"onRegisterNotificationOnce", "(FLjava/lang/String;I)V"},
-        {"onCancelAll", "(I)V"},
-        {"onShareFacebook", "(Ljava/lang/String;Ljava/lang/String;)V"},
-        {"onShareTwitter", "(Ljava/lang/String;Ljava/lang/String;)V"},
-        {"onSaveImageToPhotos", "(Ljava/lang/String;)V"},
-        {"imobileRegisterSpotInline", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"},
-        {"imobileRegisterSpotFullScreen",
-         "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"},
-        {"imobileShow", "(Ljava/lang/String;)V"},
-        {"imobileShowAt", "(Ljava/lang/String;IIIZ)V"},
-    };
+    const auto& methods = NativeExt::ActivityMethods::kAll;
     start();
-    for (const auto& [name, signature] : methods)
-        EXPECT_TRUE(
-            engine::JniHelper::hasStaticMethod(DesktopActivity::kActivityClass, name, signature))
-            << name << signature;
+    for (const auto& m : methods)
+        EXPECT_TRUE(engine::JniHelper::hasStaticMethod(DesktopActivity::kActivityClass, m.name,
+                                                       m.signature))
+            << m.name << m.signature;
     activity.reset();
-    for (const auto& [name, signature] : methods)
-        EXPECT_FALSE(
-            engine::JniHelper::hasStaticMethod(DesktopActivity::kActivityClass, name, signature))
-            << name << signature;
+    for (const auto& m : methods)
+        EXPECT_FALSE(engine::JniHelper::hasStaticMethod(DesktopActivity::kActivityClass, m.name,
+                                                        m.signature))
+            << m.name << m.signature;
+}
+
+TEST_F(DesktopActivityTest, EveryCallABridgeMakesIsAnswered) {
+    DesktopActivity::Options options;
+    options.browserCommand = "true"; // opens nothing
+    options.messageHook = [](const std::string&) {};
+    start(options);
+    testing_support::LogCapture log;
+    for (const auto& c : bridge_calls::kOutgoing)
+        c.call();
+    for (const auto& query : bridge_calls::kQueries)
+        query();
+    activity->waitForIdle();
+    for (const auto& line : log.lines())
+        EXPECT_EQ(line.find("failed to find static method"), std::string::npos) << line;
 }

@@ -7,6 +7,7 @@
 
 #include <engine/AudioEngine.h>
 #include <engine/Button.h>
+#include <engine/FileUtils.h>
 #include <engine/RecordingAudioBackend.h>
 
 #include <memory>
@@ -180,4 +181,26 @@ TEST_F(ButtonVaneTest, ATapNearTheTopEdgeFiresThoughThePressedButtonSinks) {
     // The button spans y 750..850; a press at 845 is outside once it has sunk 10 points.
     tap(engine::Vec2(300, 845));
     EXPECT_EQ(fired, 1);
+}
+
+TEST_F(ButtonVaneTest, TimelineModePressesShareOneTimeline) {
+    tempDir().write("layouts/btn_anim.csb",
+                    R"({"format": "moravi-layout", "version": 1,
+                        "root": {"type": "Node", "name": "btn_anim"},
+                        "timeline": {"fps": 60, "duration": 20, "tracks": [],
+                          "animations": [{"name": "push", "start": 0, "end": 5},
+                                         {"name": "release", "start": 6, "end": 20}]}})");
+    engine::FileUtils::getInstance()->addSearchPath(tempDir().path() + "layouts", true);
+    ButtonVane* vane = screen->getButtonVane(0);
+    ASSERT_TRUE(vane->setBaseProc(screen->layout, "//btn_a", "btn_anim.csb", "push", "release",
+                                  false, false));
+    int fired = 0;
+    screen->registerBtnFuncEnded(0, [&](engine::Ref*, TouchType) { ++fired; });
+    engine::ui::Button* button = screen->getButton(0);
+    for (int i = 0; i < 5; ++i) {
+        tap(a, 2);
+        advance(0.6);
+    }
+    EXPECT_EQ(fired, 5);
+    EXPECT_EQ(button->getNumberOfRunningActions(), 1u);
 }

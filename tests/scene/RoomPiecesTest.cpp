@@ -17,6 +17,7 @@
 #include <engine/FileUtils.h>
 #include <engine/JniHelper.h>
 #include <engine/Label.h>
+#include <engine/LayoutLoader.h>
 #include <engine/Timeline.h>
 
 namespace {
@@ -77,6 +78,12 @@ TEST_F(RoomPiecesTest, TvButtonIsOffWithoutVideosAndShowsTheCountWithThem) {
 
     tv->playTvAnimation(3);
     step();
+    // From the looping off animation back to the lit loop.
+    engine::Timeline* timeline = timelineOf(tv->getCsb());
+    ASSERT_NE(timeline, nullptr);
+    EXPECT_EQ(timeline->getStartFrame(), timeline->getAnimationInfo("tv_on_loop").startIndex);
+    EXPECT_EQ(timeline->getEndFrame(), timeline->getAnimationInfo("tv_on_loop").endIndex);
+    EXPECT_TRUE(timeline->isPlaying());
     EXPECT_TRUE(tv->getButtonTv()->isEnabled());
     EXPECT_TRUE(tv->getIconNoti()->isVisible());
     EXPECT_EQ(tv->getIconNoti()->getTextDegital()->getString(), "3");
@@ -184,4 +191,71 @@ TEST_F(RoomPiecesTest, TvPopupReportsTheChoice) {
     advance(1.0);
     EXPECT_TRUE(closed);
     EXPECT_FALSE(popup->getCsb()->isVisible());
+}
+
+TEST_F(RoomPiecesTest, TvPopupHiddenTwiceRunsBothCallbacksOnce) {
+    PopupTv* popup = PopupTv::create();
+    scene()->addChild(popup);
+    popup->show([](int) {});
+    advance(1.0);
+    std::vector<int> closed;
+    popup->hide([&] { closed.push_back(1); });
+    step(2);
+    popup->hide([&] { closed.push_back(2); });
+    advance(1.0);
+    EXPECT_EQ(closed, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(popup->getCsb()->isVisible());
+    popup->hide([&] { closed.push_back(3); }); // a later hide plays the out animation again
+    advance(1.0);
+    EXPECT_EQ(closed, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(RoomPiecesTest, PopupsWhoseLayoutLacksTheirAnimationsOpenAndCloseAtOnce) {
+    // Both popups' layouts with buttons but only a loop in their timelines.
+    auto layout = [](std::initializer_list<const char*> buttons) {
+        std::string children;
+        int y = 0;
+        for (const char* name : buttons) {
+            if (!children.empty())
+                children += ",";
+            children += engine::stringFormat(
+                R"({"type": "Button", "name": "%s", "size": [200, 80], "position": [480, %d]})",
+                name, 600 + 200 * y++);
+        }
+        return std::string(R"({"format": "moravi-layout", "version": 1, "root": {"type": "Node",
+            "name": "popup", "size": [960, 1704], "children": [{"type": "Node",
+            "name": "popup_base", "children": [)") +
+               children +
+               R"(]}]}, "timeline": {"fps": 60, "duration": 10,
+            "animations": [{"name": "popup_loop", "start": 0, "end": 10}], "tracks": []}})";
+    };
+    tempDir().write(std::string("layouts/") + PopupTv::kCsb, layout({"btn_01", "btn_02"}));
+    tempDir().write(std::string("layouts/") + PopupReview::kCsb,
+                    layout({"btn_0", "btn_1", "btn_2"}));
+    engine::FileUtils::getInstance()->addSearchPath(tempDir().path() + "layouts", true);
+    engine::LayoutLoader::purgeCache();
+
+    PopupTv* tv = PopupTv::create();
+    scene()->addChild(tv);
+    std::vector<int> choices;
+    tv->show([&](int c) { choices.push_back(c); });
+    tap(centreOf(tv->getCsb(), "//btn_01"));
+    EXPECT_EQ(choices, (std::vector<int>{1}));
+    bool closed = false;
+    tv->hide([&] { closed = true; });
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(tv->getCsb()->isVisible());
+
+    advance(0.6);
+    engine::RefPtr<PopupReview> review(PopupReview::create());
+    scene()->addChild(review.get());
+    bool opened = false, hidden = false;
+    review->setHideCB([&] { hidden = true; });
+    review->show([&] { opened = true; });
+    EXPECT_TRUE(opened);
+    tap(centreOf(review->getCsb(), "//btn_1"));
+    EXPECT_TRUE(hidden);
+    EXPECT_EQ(review->getParent(), nullptr);
+    EXPECT_TRUE(logs().contains("no animation \"popup_in\""));
+    engine::LayoutLoader::purgeCache();
 }

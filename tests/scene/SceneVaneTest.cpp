@@ -250,14 +250,22 @@ TEST_F(SceneVaneTest, RankingAnswersReachTheSceneOnTheMainThreadAndNotAfterAChan
     struct Case {
         const char* text;
         size_t reports;
+        int rank;
     } cases[] = {
-        {"not json", 0},
-        {R"({"rankings":[{"ranking":{"id":"total-fan-count"},"order":{}}]})", 0},
+        {"not json", 0, 0},
+        {R"({"rankings":[{"ranking":{"id":"total-fan-count"},"order":{}}]})", 0, 0},
         {R"({"rankings":[{"ranking":{"id":"total-fan-count"},"order":{"rank":"abc","name":"a"}}]})",
-         1},
-        {R"({"rankings":[{"ranking":{"id":"total-fan-count"},"order":{"rank":12,"name":"a"}}]})",
+         1, 0},
+        {R"({"rankings":[{"ranking":{"id":"total-fan-count"},"order":{"rank":12,"name":"a"}}]})", 0,
          0},
-        {R"({"rankings":{}})", 0},
+        {R"({"rankings":{}})", 0, 0},
+        {R"({"rankings":[{"ranking":{"id":"total-fan-count"},"order":{"rank":" -7x","name":"a"}}]})",
+         1, -7},
+        // Past the int range: the nearest end of it, not whatever atoi makes of it.
+        {R"({"rankings":[{"ranking":{"id":"total-fan-count"},"order":{"rank":"99999999999","name":"a"}}]})",
+         1, 2147483647},
+        {R"({"rankings":[{"ranking":{"id":"total-fan-count"},"order":{"rank":"99999999999999999999999","name":"a"}}]})",
+         1, 2147483647},
     };
     for (const auto& c : cases) {
         std::vector<int> got;
@@ -266,7 +274,7 @@ TEST_F(SceneVaneTest, RankingAnswersReachTheSceneOnTheMainThreadAndNotAfterAChan
         RankingManager::getInstance()->onRankingList(c.text);
         EXPECT_EQ(got.size(), c.reports) << c.text;
         if (!got.empty()) {
-            EXPECT_EQ(got[0], 0) << c.text;
+            EXPECT_EQ(got[0], c.rank) << c.text;
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace testing_support {
 
@@ -15,9 +16,36 @@ TempDir::TempDir() {
     _path = std::string(made ? made : "/tmp") + "/";
 }
 
+namespace {
+
+bool g_testRunning = false;
+
+std::vector<std::string>& pending() {
+    static std::vector<std::string> paths;
+    return paths;
+}
+
+} // namespace
+
+void setTestRunning(bool running) {
+    g_testRunning = running;
+}
+
+void removePendingTempDirs() {
+    std::vector<std::string> paths;
+    paths.swap(pending());
+    std::error_code ec;
+    for (const auto& p : paths)
+        std::filesystem::remove_all(p, ec);
+}
+
 TempDir::~TempDir() {
     if (std::getenv("MORAVI_KEEP_TEMP"))
         return;
+    if (g_testRunning) {
+        pending().push_back(_path);
+        return;
+    }
     std::error_code ec;
     std::filesystem::remove_all(_path, ec);
 }
@@ -37,10 +65,9 @@ std::string TempDir::write(const std::string& name, const std::string& contents)
 }
 
 std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string text;
+    engine::FileUtils::readFile(path, text);
+    return text;
 }
 
 } // namespace testing_support

@@ -5,6 +5,8 @@
 #include "ContentLinter.h"
 #include "ContentSet.h"
 
+#include <engine/FileUtils.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,10 +30,9 @@ std::vector<Finding> lint(const std::string& dir, const std::string& assets = ""
 
 // A file of the asset package.
 std::string readResource(const std::string& path) {
-    std::ifstream in(std::string(MORAVI_SOURCE_DIR) + "/Resources/" + path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text;
+    engine::FileUtils::readFile(std::string(MORAVI_SOURCE_DIR) + "/Resources/" + path, text);
+    return text;
 }
 
 std::string describe(const std::vector<Finding>& findings) {
@@ -119,6 +120,17 @@ const SeededFault kFaults[] = {
          return c.setCell("setting/item.tsv", "itemId", "25", "unlock_appId", "7");
      },
      "setting/item.tsv", "item", "25", "unlock_appId", "no application row"},
+    // Names the import refuses: the table would keep its old rows in the game.
+    {"ColumnNameWithADash",
+     [](const ContentFixture& c) {
+         return c.replaceText("setting/stage.tsv", "careWordInterval_normal:int", "note-x:int");
+     },
+     "setting/stage.tsv", "stage", "", "note-x", "refuses the column name"},
+    {"ColumnNamedByAKeyword",
+     [](const ContentFixture& c) {
+         return c.replaceText("setting/stage.tsv", "careWordInterval_normal:int", "order:int");
+     },
+     "setting/stage.tsv", "stage", "", "order", "SQL keyword"},
     {"TooManyLinesForTheWindow",
      [](const ContentFixture& c) {
          return c.setCell("setting/talkTv_detail.tsv", "routeId", "2", "word",
@@ -162,6 +174,20 @@ INSTANTIATE_TEST_SUITE_P(ContentLinter, SeededFaultTest, testing::ValuesIn(kFaul
                          [](const testing::TestParamInfo<SeededFault>& info) {
                              return info.param.name;
                          });
+
+TEST(ContentLinter, ATableWiderThanTheImportTakesIsFound) {
+    ContentFixture content;
+    std::string header = "id:key", row = "1";
+    for (int i = 0; i < 2100; ++i) {
+        header += "\tc" + std::to_string(i) + ":int";
+        row += "\t0";
+    }
+    std::ofstream(content.dir() + "/setting/wide.tsv") << header << "\n" << row << "\n";
+    const std::string found = describe(lint(content.dir()));
+    EXPECT_NE(found.find("wide: 2101 columns: the game's import refuses tables of more than 2000"),
+              std::string::npos)
+        << found;
+}
 
 TEST(ContentLinter, FindsAPhaseChangeThatShowsNothing) {
     ContentFixture content;

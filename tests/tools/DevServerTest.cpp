@@ -17,11 +17,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <random>
+#include <thread>
 
 using moravi::server::DevServer;
 
@@ -62,6 +65,47 @@ Answer rawGet(int port, const std::string& path) {
     a.status = std::atoi(response.c_str() + space + 1);
     a.body = response.substr(end + 4);
     return a;
+}
+
+// A connection to the server on loopback (-1 when it cannot be made).
+int connectTo(int port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd);
+        fd = -1;
+    }
+    return fd;
+}
+
+// Everything the server sends until it closes; gives up after ten seconds of silence, so a
+// server that holds a connection fails the test instead of blocking it.
+std::string readToClose(int fd) {
+    std::string text;
+    char buf[8192];
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 10000) <= 0)
+            return text + "<no close>";
+        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n <= 0)
+            return text;
+        text.append(buf, static_cast<size_t>(n));
+    }
+}
+
+// Sends raw bytes as a request and returns the whole answer.
+std::string exchange(int port, const std::string& request) {
+    const int fd = connectTo(port);
+    if (fd < 0)
+        return "";
+    ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    std::string answer = readToClose(fd);
+    ::close(fd);
+    return answer;
 }
 
 class DevServerTest : public testing::Test {
@@ -231,6 +275,95 @@ TEST_F(DevServerTest, TheTimeSourceAndTheArchiveHookAnswerInsteadOfTheClockAndTh
     EXPECT_EQ(rawGet(hooked.port(), "/prd/../x").status, 404);
 }
 
+TEST_F(DevServerTest, SlowClientsNeitherKeepOthersWaitingNorHoldTheStop) {
+    // Clients that send part of a request and then nothing, more of them than a thread
+    // pool of a general server would have.
+    std::vector<int> slow;
+    for (int i = 0; i < 20; ++i) {
+        const int fd = connectTo(server->port());
+        ASSERT_GE(fd, 0);
+        const char* part = "GET /api/time HTTP/1.1\r\nHost: x\r\n";
+        ::send(fd, part, std::strlen(part), MSG_NOSIGNAL);
+        slow.push_back(fd);
+    }
+    EXPECT_EQ(rawGet(server->port(), "/api/time").status, 200);
+    EXPECT_TRUE(rawGet(server->port(), "/prd/master.json.encrypted.zip").body == archive);
+    // The stop cuts them: each sees its connection end (readToClose gives up otherwise).
+    server->stop();
+    for (int fd : slow) {
+        EXPECT_EQ(readToClose(fd).find("<no close>"), std::string::npos);
+        ::close(fd);
+    }
+}
+
+TEST_F(DevServerTest, OnlyGetAndHeadAreServedAndBodiesAreRefusedUnread) {
+    struct Case {
+        const char* what;
+        std::string request;
+        const char* status;
+    } cases[] = {
+        // A 1 GiB upload announced: answered from the head alone.
+        {"post",
+         "POST /prd/master.json.encrypted.zip HTTP/1.1\r\nContent-Length: 1073741824\r\n\r\nabc",
+         "HTTP/1.1 405 "},
+        {"put", "PUT /x HTTP/1.1\r\n\r\n", "HTTP/1.1 405 "},
+        {"get with a body", "GET /api/time HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello",
+         "HTTP/1.1 413 "},
+        {"chunked get", "GET /api/time HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n",
+         "HTTP/1.1 413 "},
+        {"not http", "hello\r\n\r\n", "HTTP/1.1 400 "},
+        {"broken escape", "GET /prd/%zz HTTP/1.1\r\n\r\n", "HTTP/1.1 400 "},
+        {"head too long", "GET /" + std::string(40000, 'a'), "HTTP/1.1 431 "},
+        {"head", "HEAD /prd/master.json.encrypted.zip HTTP/1.1\r\n\r\n", "HTTP/1.1 200 "},
+    };
+    for (const auto& c : cases) {
+        const std::string answer = exchange(server->port(), c.request);
+        EXPECT_EQ(answer.compare(0, std::strlen(c.status), c.status), 0)
+            << c.what << ": " << answer;
+        EXPECT_EQ(answer.find("<no close>"), std::string::npos) << c.what;
+    }
+    const std::string head =
+        exchange(server->port(), "HEAD /prd/master.json.encrypted.zip HTTP/1.1\r\n\r\n");
+    EXPECT_NE(head.find("Content-Length: " + std::to_string(archive.size())), std::string::npos);
+    EXPECT_EQ(head.substr(head.find("\r\n\r\n") + 4), ""); // no body
+}
+
+TEST_F(DevServerTest, RequestPathsAreLoggedWithTheirControlCharactersEscaped) {
+    rawGet(server->port(), "/prd/%1b[2J%0a1.2.3.4%20GET%20/fake%20200%209");
+    server->stop();
+    std::lock_guard<std::mutex> lock(logMutex);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].find('\x1b'), std::string::npos) << log[0];
+    EXPECT_EQ(log[0].find('\n'), std::string::npos) << log[0];
+    EXPECT_NE(log[0].find("GET /prd/\\x1b[2J\\x0a1.2.3.4 GET /fake 200 9 404"), std::string::npos)
+        << log[0];
+}
+
+TEST_F(DevServerTest, ALinkedFolderInsideTheRootServesNothingFromOutside) {
+    outside.write("page.html", "secret page");
+    outside.write("icon.png", "secret icon");
+    std::filesystem::create_symlink(outside.path(), root.path() + "pages");
+    std::filesystem::create_directories(root.path() + "wall");
+    std::filesystem::create_symlink(outside.path() + "icon.png", root.path() + "wall/icon.png");
+    for (const char* path : {"/pages/page.html", "/wall/icon.png"}) {
+        Answer a = rawGet(server->port(), path);
+        EXPECT_EQ(a.status, 404) << path;
+        EXPECT_EQ(a.body.find("secret"), std::string::npos) << path;
+    }
+    // A link that stays inside the root is followed.
+    root.write("wall/real.png", "icon");
+    std::filesystem::create_symlink(root.path() + "wall/real.png", root.path() + "wall/alias.png");
+    EXPECT_EQ(rawGet(server->port(), "/wall/alias.png").body, "icon");
+}
+
+TEST(DevServerRoot, AMissingRootIsRefusedAtStart) {
+    DevServer server(DevServer::Options{"/nonexistent/moravi-master", "127.0.0.1", 0});
+    std::string error;
+    EXPECT_FALSE(server.start(&error));
+    EXPECT_NE(error.find("/nonexistent/moravi-master does not exist"), std::string::npos) << error;
+    EXPECT_FALSE(server.isRunning());
+}
+
 TEST(DevServerNames, PlainFileNamesOnly) {
     EXPECT_TRUE(DevServer::isPlainFileName("master.json.encrypted.zip"));
     EXPECT_TRUE(DevServer::isPlainFileName("a-b_c.1"));
@@ -294,9 +427,27 @@ TEST_P(ServerProgramTest, PrintsItsAddressFirstAndStopsCleanlyOnSignal) {
     EXPECT_EQ(rawGet(port, "/prd/%2e%2e/x").status, 404);
     text += readUntil(out[0], " 404");
 
+    // Two clients in the middle of a request do not hold the stop up.
+    std::vector<int> slow;
+    for (int i = 0; i < 2; ++i) {
+        slow.push_back(connectTo(port));
+        ::send(slow.back(), "GET /api", 8, MSG_NOSIGNAL);
+    }
     ::kill(pid, GetParam());
     int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    pid_t ended = 0;
+    for (int i = 0; i < 1000 && ended == 0; ++i) { // gives up after ten seconds
+        ended = ::waitpid(pid, &status, WNOHANG);
+        if (ended == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    for (int fd : slow)
+        ::close(fd);
+    if (ended == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
+    ASSERT_EQ(ended, pid) << "still running ten seconds after the signal";
     text += readUntil(out[0], "\x01"); // the rest, up to the end of the output
     ::close(out[0]);
     EXPECT_TRUE(WIFEXITED(status)) << "status " << status;

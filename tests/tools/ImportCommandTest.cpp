@@ -137,6 +137,46 @@ TEST_F(ImportCommandTest, RefusedTablesAreReportedAndFailTheRun) {
     EXPECT_NE(out.str().find("talk_detail: 1 rows imported"), std::string::npos);
 }
 
+TEST_F(ImportCommandTest, AValueWithoutANumberInANumberColumnIsRefusedWithItsRowAndColumn) {
+    struct Case {
+        const char* value;
+        bool imported;
+    } cases[] = {
+        {"\"notanint\"", false}, {"\"x1\"", false}, {"\"\"", true},
+        {"\"3.000000\"", true},  {"3", true},       {"\" 7\"", true},
+    };
+    ASSERT_EQ(run({dir.write("talk.json", kTalkDocument), "--db", dbPath(), "--kind", "4"}), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::string doc = kTalkDocument;
+        const std::string second = "{\"key_0\":2,";
+        doc.replace(doc.find(second), second.size(), "{\"key_0\":" + std::string(c.value) + ",");
+        const std::string path = dir.write("talk.json", doc);
+        EXPECT_EQ(run({path, "--db", dbPath(), "--kind", "4"}), c.imported ? 0 : 1);
+        if (!c.imported) {
+            EXPECT_NE(out.str().find("talk: refused: value " + std::string(c.value) +
+                                     " of column talkId in row 2 is not a number"),
+                      std::string::npos)
+                << out.str();
+            EXPECT_EQ(rows("talk").size(), 2u); // the rows it had
+        }
+    }
+}
+
+TEST_F(ImportCommandTest, ANonArchiveIsReportedWithoutItsRawBytes) {
+    // A picture given by mistake: binary bytes, a C1 control, an escape sequence.
+    const std::string path = dir.write("raw.bin", "\x89PNG\xff\xfe\xc2\x9b"
+                                                  "31m\x1b[2J\x07world\nFAKE line");
+    EXPECT_EQ(run({path, "--db", dbPath(), "--kind", "4"}), 1);
+    const std::string said = out.str() + err.str();
+    for (char c : said) {
+        const auto b = static_cast<unsigned char>(c);
+        EXPECT_TRUE(b == '\n' || (b >= 0x20 && b < 0x7f)) << static_cast<int>(b) << " in " << said;
+    }
+    EXPECT_EQ(said.find("\nFAKE"), std::string::npos) << said;
+    EXPECT_NE(said.find("\\x89PNG\\xff\\xfe\\xc2\\x9b31m"), std::string::npos) << said;
+}
+
 TEST_F(ImportCommandTest, ForeignDatabaseFileIsNeverWritten) {
     const std::string doc = dir.write("talk.json", kTalkDocument);
     const std::string foreign = dir.write("game.db", std::string(4096, 'x'));

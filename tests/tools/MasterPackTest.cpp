@@ -3,10 +3,14 @@
 #include "ContentFixture.h"
 
 #include "ContentSet.h"
+#include "GameSchema.h"
 #include "MasterArchive.h"
 #include "MasterCommands.h"
 #include "MasterDocument.h"
 #include "MasterKind.h"
+
+#include "Data/MasterKinds.h"
+#include "Data/ParseCenter.h"
 
 #include <engine/Json.h>
 #include <moravi/BuildSettings.h>
@@ -14,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 
 using namespace moravi::master;
@@ -95,8 +100,8 @@ TEST(MasterPack, ValuesTakeTheJsonTypeOfTheirColumn) {
 
 TEST(MasterPack, TextLineBreaksBecomeRealOnes) {
     ContentFixture content;
-    ASSERT_TRUE(content.setCell("word/word_message.tsv", "id", "18", "message",
-                                "一行目\\n二行目\\\\n"));
+    ASSERT_TRUE(
+        content.setCell("word/word_message.tsv", "id", "18", "message", "一行目\\n二行目\\\\n"));
     testing_support::TempDir out;
     ASSERT_EQ(run(&MasterCommands::pack, {"--content", content.dir(), "--out", out.path()}), 0);
     std::string document, error;
@@ -169,12 +174,33 @@ TEST(MasterPack, UnpackReportsAnArchiveThatHoldsNoDocument) {
     EXPECT_EQ(run(&MasterCommands::unpack, {}, nullptr, &err), 2);
 }
 
+TEST(MasterPack, UnpackShowsADocumentWithMembersThatAreNotTables) {
+    testing_support::TempDir dir;
+    std::string error;
+    const std::string document =
+        "{\"gameMaster\":{\"note\":\"made by hand\",\"base\":[1],\"odd\":{},"
+        "\"talk\":[{\"num\":1,\"key_0\":\"talkId\"}]}}";
+    const std::string path = dir.path() + "talk.json.encrypted.zip";
+    ASSERT_TRUE(MasterArchive::writeZip(
+        path, "talk.json", MasterArchive::scramble(document, moravi::settings::kScrambleByte),
+        error))
+        << error;
+    std::string unpacked, err;
+    EXPECT_EQ(run(&MasterCommands::unpack, {path}, &unpacked, &err), 0) << err;
+    EXPECT_EQ(unpacked, document + "\n");
+    picojson::value doc;
+    ASSERT_TRUE(MasterDocument::parse(document, doc, error)) << error;
+    const auto& members = doc.get<picojson::object>().at("gameMaster").get<picojson::object>();
+    EXPECT_FALSE(MasterDocument::isTable(members.at("note")));
+    EXPECT_FALSE(MasterDocument::isTable(members.at("base")));
+    EXPECT_TRUE(MasterDocument::isTable(members.at("talk")));
+}
+
 TEST(MasterPack, DocumentParseIsGuarded) {
     const char* bad[] = {
         "{\"gameMaster\":{}} trailing",
         "[1,2,3]",
-        "{\"gameMaster\":{\"base\":[1]}}",
-        "{\"gameMaster\":{\"base\":{}}}",
+        "{\"gameMaster\":[]}",
         "{\"gameMaster\":{\"base\":[{\"num\":1e999}]}}",
     };
     for (const char* text : bad) {
@@ -201,5 +227,20 @@ TEST(MasterPack, SameContentGivesTheSameArchives) {
         const std::string a = testing_support::readFile(first.path() + kind.archive);
         EXPECT_FALSE(a.empty()) << kind.archive;
         EXPECT_TRUE(a == testing_support::readFile(second.path() + kind.archive)) << kind.archive;
+    }
+}
+
+TEST(MasterPack, TheToolsKnowEachKindsTablesAsTheGameImportsThem) {
+    // The game's table of kinds, the tools' schema and the content folders say the same.
+    for (const auto& kind : MasterKinds::all()) {
+        std::set<std::string> imported, described;
+        for (auto table : kind.tables)
+            imported.insert(sqliteDAO::tableNameOf(table));
+        for (const auto& schema : GameSchema::tables())
+            if (schema.kind == kind.name)
+                described.insert(schema.name);
+        EXPECT_EQ(imported, described) << kind.name;
+        EXPECT_EQ(ParseCenter::archivePathOf(kind.type), std::string(kind.archivePath));
+        EXPECT_EQ(MasterKind::all()[static_cast<size_t>(kind.type)].folder, kind.name);
     }
 }

@@ -1,6 +1,7 @@
 #include "ContentLinter.h"
 
 #include <engine/Base64.h>
+#include <engine/FileUtils.h>
 #include <engine/Json.h>
 
 #include "AssetCatalog.h"
@@ -8,6 +9,10 @@
 #include "NumberText.h"
 #include "ScriptLinter.h"
 #include "UnlockText.h"
+
+#include "Data/MasterKinds.h"
+#include "Data/ParseCenter.h"
+#include "DataModel/DAO/sqliteDAO.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,11 +29,10 @@ namespace {
 // the reason when it is not a layout document.
 bool readLayoutNames(const std::string& path, std::set<std::string>& nodes,
                      std::set<std::string>& animations, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text;
     engine::JsonValue doc;
-    if (!in || !engine::Json::parse(text.str(), doc, &error, path.c_str()))
+    if (!engine::FileUtils::readFile(path, text) ||
+        !engine::Json::parse(text, doc, &error, path.c_str()))
         return false;
     const engine::JsonValue* root = engine::Json::member(doc, "root");
     if (engine::Json::stringOr(doc, "format") != "moravi-layout" || !root ||
@@ -72,6 +76,7 @@ bool isHttpAddress(const std::string& s) {
 std::vector<Finding> ContentLinter::run(const std::string& assetsDir) {
     _findings.clear();
     checkSchema();
+    checkNames();
     checkValues();
     checkKeys();
     checkConditions();
@@ -135,6 +140,30 @@ void ContentLinter::checkSchema() {
     for (const auto& t : _content.tables())
         if (!GameSchema::find(t.name))
             addTable(t, "", "the game reads no table of this name");
+}
+
+void ContentLinter::checkNames() {
+    // What the game's import refuses in the names and the width of a table (the whole
+    // table then keeps its old rows), judged by the import's own rules.
+    for (const auto& t : _content.tables()) {
+        if (!sqliteDAO::isPlainIdentifier(t.name))
+            addTable(t, "",
+                     "the game's import refuses the table name (letters, digits and _, "
+                     "not starting with a digit)");
+        if (t.columns.size() > static_cast<size_t>(ParseCenter::kMaxColumns))
+            addTable(t, "",
+                     std::to_string(t.columns.size()) + " columns: the game's import refuses " +
+                         "tables of more than " + std::to_string(ParseCenter::kMaxColumns));
+        for (const auto& col : t.columns) {
+            if (!sqliteDAO::isPlainIdentifier(col.name))
+                addTable(t, col.name,
+                         "the game's import refuses the column name (letters, digits and _, "
+                         "not starting with a digit)");
+            else if (!sqliteDAO::isUsableColumnName(col.name))
+                addTable(t, col.name,
+                         "the game's import refuses the column name: it is an SQL keyword");
+        }
+    }
 }
 
 void ContentLinter::checkValues() {
@@ -525,9 +554,9 @@ void ContentLinter::checkSingleRows() {
             if (integer(*t, r, "masterVer") < 1)
                 add(*t, r, "masterVer", "versions start at 1 (0 is never downloaded)");
         }
-        for (const char* name : {"install_app", "setting", "word", "talk", "story"})
-            if (!names.count(name))
-                addTable(*t, "name", std::string("no row for the master \"") + name + "\"");
+        for (const auto& kind : MasterKinds::all())
+            if (kind.type != kMasterType::base && !names.count(kind.name))
+                addTable(*t, "name", std::string("no row for the master \"") + kind.name + "\"");
     }
     if (const ContentTable* t = table("item")) {
         bool open = false;

@@ -22,6 +22,7 @@ public:
 
 private:
     void checkSchema();
+    void checkNames();
     void checkValues();
     void checkKeys();
     void checkConditions();

@@ -42,15 +42,7 @@ const char* const kUsage =
     "table or file failed, 2 on a usage error.\n";
 
 bool readWholeFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    if (in.bad())
-        return false;
-    out = buf.str();
-    return true;
+    return engine::FileUtils::readFile(path, out);
 }
 
 std::string directoryOf(const std::string& path) {
@@ -84,7 +76,9 @@ private:
 
 } // namespace
 
-int runImportCommand(int argc, char** argv) { return runImportCommand(argc, argv, std::cout, std::cerr); }
+int runImportCommand(int argc, char** argv) {
+    return runImportCommand(argc, argv, std::cout, std::cerr);
+}
 
 int runImportCommand(int argc, char** argv, std::ostream& out, std::ostream& err) {
     std::vector<std::string> files;
@@ -159,7 +153,8 @@ int runImportCommand(int argc, char** argv, std::ostream& out, std::ostream& err
                 failed = true;
                 continue;
             }
-            document = moravi::master::MasterArchive::scramble(document, moravi::settings::kScrambleByte);
+            document =
+                moravi::master::MasterArchive::scramble(document, moravi::settings::kScrambleByte);
             data.swap(document);
             if (kindArg < 0 && !ParseCenter::kindOfArchiveName(file, kind)) {
                 err << file << ": the kind cannot be told from the file name; give --kind N\n";

@@ -1,5 +1,6 @@
 #include "MasterArchive.h"
 
+#include <engine/FileUtils.h>
 #include <engine/ZipReader.h>
 
 #include <zip.h>
@@ -88,15 +89,13 @@ bool MasterArchive::looksLikeArchive(const std::string& data) {
 
 bool MasterArchive::readDocument(const std::string& path, unsigned char byte, std::string& document,
                                  std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string archive;
+    if (!engine::FileUtils::readFile(path, archive)) {
         error = "cannot read " + path;
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
     std::string entry;
-    if (!readFirstEntry(ss.str(), entry, error))
+    if (!readFirstEntry(archive, entry, error))
         return false;
     document = scramble(entry, byte);
     return true;

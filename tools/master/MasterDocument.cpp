@@ -82,6 +82,15 @@ std::string MasterDocument::serialize(const picojson::value& doc) {
     return engine::Json::serialize(doc);
 }
 
+bool MasterDocument::isTable(const picojson::value& member) {
+    if (!member.is<picojson::array>())
+        return false;
+    for (const auto& block : member.get<picojson::array>())
+        if (!block.is<picojson::object>())
+            return false;
+    return true;
+}
+
 bool MasterDocument::parse(const std::string& text, picojson::value& doc, std::string& error) {
     if (!engine::Json::parse(text, doc, &error, "master document"))
         return false;
@@ -90,18 +99,8 @@ bool MasterDocument::parse(const std::string& text, picojson::value& doc, std::s
         error = "the document has no \"gameMaster\" object";
         return false;
     }
-    for (const auto& kv : gm->get<picojson::object>()) {
-        if (!kv.second.is<picojson::array>()) {
-            error = "table \"" + kv.first + "\" is not an array";
-            return false;
-        }
-        for (const auto& block : kv.second.get<picojson::array>()) {
-            if (!block.is<picojson::object>()) {
-                error = "table \"" + kv.first + "\" holds an element that is not an object";
-                return false;
-            }
-        }
-    }
+    // Members that are not tables (an array of objects) are ignored, as the game ignores
+    // them: the document stays readable.
     return true;
 }
 

@@ -24,8 +24,11 @@ public:
     /// Compact JSON text of a document.
     static std::string serialize(const picojson::value& doc);
     /// Parses a document text (guarded: depth limit, no trailing text, nothing thrown) and
-    /// checks its shape: a "gameMaster" object whose members are arrays of objects.
+    /// checks its shape: a "gameMaster" object. Its members that are not tables are ignored,
+    /// as the game ignores them.
     static bool parse(const std::string& text, picojson::value& doc, std::string& error);
+    /// Whether a member of "gameMaster" is a table: an array of objects.
+    static bool isTable(const picojson::value& member);
 };
 
 } // namespace moravi::master

@@ -1,24 +1,20 @@
 #include "MasterKind.h"
 
+#include "Data/MasterKinds.h"
+
 namespace moravi::master {
 
 const std::vector<MasterKind>& MasterKind::all() {
-    static const std::vector<MasterKind> kinds = {
-        {0, "base", "master.json.encrypted.zip", "master.json"},
-        {1, "install_app", "app.json.encrypted.zip", "app.json"},
-        {2, "setting", "setting.json.encrypted.zip", "setting.json"},
-        {3, "word", "word.json.encrypted.zip", "word.json"},
-        {4, "talk", "talk.json.encrypted.zip", "talk.json"},
-        {5, "story", "story.json.encrypted.zip", "story.json"},
-    };
+    static const std::vector<MasterKind> kinds = [] {
+        std::vector<MasterKind> list;
+        for (const auto& k : MasterKinds::all()) {
+            const std::string path = k.archivePath;
+            list.push_back({static_cast<int>(k.type), k.name,
+                            path.substr(path.find_last_of('/') + 1), k.entry});
+        }
+        return list;
+    }();
     return kinds;
-}
-
-const MasterKind* MasterKind::byFolder(const std::string& folder) {
-    for (const auto& k : all())
-        if (k.folder == folder)
-            return &k;
-    return nullptr;
 }
 
 } // namespace moravi::master

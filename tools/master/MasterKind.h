@@ -1,6 +1,7 @@
 #pragma once
-// The six master kinds the game downloads: the content folder of each, and the archive and
-// entry names it is published under.
+// The six master kinds the game downloads, as the tools use them: the content folder of
+// each, and the archive and entry names it is published under. Read from the game's own
+// table of kinds (Data/MasterKinds.h).
 #include <string>
 #include <vector>
 
@@ -14,8 +15,6 @@ struct MasterKind {
 
     /// The six kinds, in master type order.
     static const std::vector<MasterKind>& all();
-    /// The kind whose folder is `folder`, or null.
-    static const MasterKind* byFolder(const std::string& folder);
 };
 
 } // namespace moravi::master

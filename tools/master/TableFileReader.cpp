@@ -1,5 +1,7 @@
 #include "TableFileReader.h"
 
+#include <engine/FileUtils.h>
+
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -141,14 +143,12 @@ bool TableFileReader::parse(const std::string& textIn, const std::string& file, 
 
 bool TableFileReader::read(const std::string& path, const std::string& file, ContentTable& out,
                            std::vector<Finding>& findings) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!engine::FileUtils::readFile(path, text)) {
         findings.push_back(Finding{file, 0, stemOf(file), "", "", "cannot be read"});
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), file, out, findings);
+    return parse(text, file, out, findings);
 }
 
 } // namespace moravi::master

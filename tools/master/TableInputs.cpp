@@ -7,6 +7,8 @@
 
 #include "Data/ParseCenter.h"
 
+#include <engine/FileUtils.h>
+
 #include <moravi/BuildSettings.h>
 
 #include <filesystem>
@@ -18,13 +20,7 @@ namespace moravi::master {
 namespace {
 
 bool readWhole(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    out = buf.str();
-    return !in.bad();
+    return engine::FileUtils::readFile(path, out);
 }
 
 // The document parser writes every JSON number with six decimals ("5.000000"); an integer
@@ -89,7 +85,8 @@ bool TableInputs::addDocument(const std::string& path, const std::string& text,
     // The game's parser reads the tables it is given the names of.
     std::map<std::string, sqliteDAO*> names;
     for (const auto& kv : doc.get<picojson::object>().at("gameMaster").get<picojson::object>())
-        names[kv.first] = nullptr;
+        if (MasterDocument::isTable(kv.second))
+            names[kv.first] = nullptr;
     ParseCenter parser(kMasterType::base, names);
     parser.dataParse(text.data(), text.size());
     const auto& parsed = parser.getParsed();

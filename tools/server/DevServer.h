@@ -4,6 +4,8 @@
 // "/wall/<name>", from the root's wall/ folder) and the small pages the
 // content links to (policy, licence, review, event) under "/pages/<name>". It runs on its own
 // threads, so the game program and tests can embed it; the program moravi-server wraps it.
+// Only GET and HEAD are served, one request per connection: a client has 10 seconds to send
+// its request, a request with a body is refused unread, and stop cuts every connection.
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,7 +19,8 @@ public:
         std::string host = "127.0.0.1"; ///< address to listen on
         int port = 0;                   ///< 0 takes a free port
     };
-    /// Receives one line per request, on a server thread.
+    /// Receives one line per request, on a server thread; what the client sent (method,
+    /// path) appears with its control characters escaped.
     using Logger = std::function<void(const std::string& line)>;
     /// Seconds since 1970 that "/api/time" reports (default: the system clock). Called on a
     /// server thread.
@@ -38,7 +41,8 @@ public:
     /// Both are set before start.
     void setTimeSource(TimeSource source);
     void setArchiveHook(ArchiveHook hook);
-    /// Binds and starts serving; false (and the reason) when the address cannot be bound.
+    /// Binds and starts serving; false (and the reason) when the root folder is missing or
+    /// the address cannot be bound.
     bool start(std::string* error = nullptr);
     /// Stops serving and waits for the server thread. Safe to call twice.
     void stop();
@@ -51,8 +55,6 @@ public:
     /// A name that may be served from the root: letters, digits, '.', '-', '_', not
     /// starting with '.', no separators.
     static bool isPlainFileName(const std::string& name);
-    /// The built-in wall page, used when the root has no wall/index.html.
-    static const char* defaultWallPage();
 
 private:
     struct Impl;

@@ -43,11 +43,7 @@ StoryEntity StoryDAO::convertToEntity(const Row& row) {
 
 std::vector<StoryEntity> StoryDAO::getAllEntityDataList() {
     std::vector<StoryEntity> list;
-    RowList rows = getAllData();
-    if (rows.empty())
-        ENGINE_ASSERT_LINE();
-    for (const auto& row : rows)
-        list.push_back(convertToEntity(row));
+    readAllEntities(list, convertToEntity);
     return list;
 }
 

@@ -13,7 +13,7 @@ TalkBaseDAO::TalkBaseDAO(const std::string& table) : sqliteDAO(table) {
     columnNames.push_back("talkId");
 }
 
-TalkEntity TalkBaseDAO::convertToEntity(const Row& row) {
+TalkEntity TalkBaseDAO::convertToEntity(const Row& row, const std::string& table) {
     RowReader reader(row);
     const __FieldName& f = _fieldNames;
     TalkEntity entity;
@@ -29,7 +29,7 @@ TalkEntity TalkBaseDAO::convertToEntity(const Row& row) {
     entity.rarity = reader.toFloat(f[8]);
     entity.earnedCount = reader.toInt64(f[9]);
     entity.type = reader.text(f[10]);
-    reader.logFaults("talk");
+    reader.logFaults(table);
     return entity;
 }
 
@@ -39,16 +39,12 @@ std::vector<TalkEntity> TalkBaseDAO::getEntityDataById(int first, int second) {
     if (rows.empty())
         ENGINE_ASSERT_LINE();
     for (const auto& row : rows)
-        list.push_back(convertToEntity(row));
+        list.push_back(convertToEntity(row, tableName));
     return list;
 }
 
 std::vector<TalkEntity> TalkBaseDAO::getAllEntityDataList() {
     std::vector<TalkEntity> list;
-    RowList rows = getAllData();
-    if (rows.empty())
-        ENGINE_ASSERT_LINE();
-    for (const auto& row : rows)
-        list.push_back(convertToEntity(row));
+    readAllEntities(list, [this](const Row& row) { return convertToEntity(row, tableName); });
     return list;
 }

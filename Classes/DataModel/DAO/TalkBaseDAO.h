@@ -11,7 +11,8 @@ public:
     /// Columns read into TalkEntity ("stage" is listed but not read).
     static const __FieldName _fieldNames;
 
-    static TalkEntity convertToEntity(const Row& row);
+    /// `table` names the table in the fault log (this class reads talk and talkTv).
+    static TalkEntity convertToEntity(const Row& row, const std::string& table = "talk");
     /// The rows matching "(stageId = 3 AND charaId <= first)", in table order; the second
     /// argument does not enter the query. An empty result writes an assertion line.
     std::vector<TalkEntity> getEntityDataById(int first, int second);

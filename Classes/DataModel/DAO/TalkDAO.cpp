@@ -18,6 +18,6 @@ bool TalkDAO::getEntityDataById(const std::string& routeId, TalkEntity& out) {
         ENGINE_ASSERT_LINE();
         return false;
     }
-    out = convertToEntity(rows.front());
+    out = convertToEntity(rows.front(), tableName);
     return true;
 }

@@ -12,7 +12,8 @@ TalkDetailBaseDAO::TalkDetailBaseDAO(const std::string& table, const std::string
     columnNames.push_back(keyColumn);
 }
 
-TalkDetailDTO TalkDetailBaseDAO::convertToDTO(const Row& row, TalkDetailDTO::kTalkScene scene) {
+TalkDetailDTO TalkDetailBaseDAO::convertToDTO(const Row& row, TalkDetailDTO::kTalkScene scene,
+                                              const std::string& table) {
     RowReader reader(row);
     const __FieldName& f = _fieldNames;
     TalkDetailDTO dto;
@@ -26,7 +27,7 @@ TalkDetailDTO TalkDetailBaseDAO::convertToDTO(const Row& row, TalkDetailDTO::kTa
     dto.choice_c = reader.text(f[7]);
     dto.image_talkBG = reader.text(f[8]);
     dto.scene = scene;
-    reader.logFaults("talk_detail");
+    reader.logFaults(table);
     return dto;
 }
 
@@ -47,5 +48,5 @@ void TalkDetailBaseDAO::getTalkDetailDataList(const std::string& routeId,
     if (rows.empty())
         ENGINE_ASSERT_LINE();
     for (const auto& row : rows)
-        out.push_back(convertToDTO(row, scene));
+        out.push_back(convertToDTO(row, scene, tableName));
 }

@@ -11,7 +11,10 @@ public:
     /// Columns read into TalkDetailDTO.
     static const __FieldName _fieldNames;
 
-    static TalkDetailDTO convertToDTO(const Row& row, TalkDetailDTO::kTalkScene scene);
+    /// `table` names the table in the fault log (this class reads talk_detail,
+    /// talkTv_detail and story_talkDetail).
+    static TalkDetailDTO convertToDTO(const Row& row, TalkDetailDTO::kTalkScene scene,
+                                      const std::string& table = "talk_detail");
     /// Appends to out every line of the route and its sub-routes (routeId equal to
     /// routeId, or starting with it and a point), in table order, with scene set and the
     /// three flags false. An empty result writes an assertion line.

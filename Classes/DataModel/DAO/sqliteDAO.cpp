@@ -93,24 +93,6 @@ int execPlain(sqlite3* db, const std::string& sql, std::string* error) {
 }
 
 // atoll with the overflow that atoll leaves undefined turned into a failure.
-bool parseInteger(const std::string& text, int64_t& out) {
-    errno = 0;
-    long long v = std::strtoll(text.c_str(), nullptr, 10);
-    if (errno == ERANGE)
-        return false;
-    out = v;
-    return true;
-}
-
-bool parseReal(const std::string& text, double& out) {
-    errno = 0;
-    double v = std::strtod(text.c_str(), nullptr);
-    if (errno == ERANGE && std::isinf(v))
-        return false;
-    out = v;
-    return true;
-}
-
 int bindParams(SqliteStatement& stmt, const SqlParams& params) {
     for (size_t i = 0; i < params.size(); ++i) {
         const SqlParam& p = params[i];
@@ -292,21 +274,28 @@ bool sqliteDAO::isLackingForColumns(sqlite3* db) {
     if (present == columnNames.size())
         return false;
     for (size_t i = present; i < columnNames.size(); ++i) {
-        const std::string type = i < columnTypes.size() ? columnTypes[i] : std::string();
-        const std::string sql =
-            (boost::format("ALTER TABLE %s ADD COLUMN %s %s;") % tableName % columnNames[i] % type)
-                .str();
-        std::string error;
-        int rc = isPlainIdentifier(columnNames[i]) ? execPlain(db, sql, &error) : SQLITE_MISUSE;
-        if (rc != SQLITE_OK) {
-            engine::log("sql:%s", sql.c_str());
-            engine::log("失敗 alter　:%d ，原因:%s\n", rc, error.c_str());
-            ENGINE_ASSERT_LINE();
+        if (addColumnOn(db, i) != SQLITE_OK)
             break;
-        }
         engine::log("[ALTER TABLE]::%d番目のカラム追加成功", static_cast<int>(i));
     }
     return true;
+}
+
+int sqliteDAO::addColumnOn(sqlite3* db, size_t i) {
+    const std::string type = i < columnTypes.size() ? columnTypes[i] : std::string();
+    const std::string sql =
+        (boost::format("ALTER TABLE %s ADD COLUMN %s %s;") % tableName % columnNames[i] % type)
+            .str();
+    std::string error;
+    const int rc = isPlainIdentifier(tableName) && isPlainIdentifier(columnNames[i])
+                       ? execPlain(db, sql, &error)
+                       : SQLITE_MISUSE;
+    if (rc != SQLITE_OK) {
+        engine::log("sql:%s", sql.c_str());
+        engine::log("失敗 alter　:%d ，原因:%s\n", rc, error.c_str());
+        ENGINE_ASSERT_LINE();
+    }
+    return rc;
 }
 
 int sqliteDAO::alterTable(int index) {
@@ -321,21 +310,9 @@ int sqliteDAO::alterTable(int index) {
         return SQLITE_RANGE;
     }
     if (existTable(lease.db())) {
-        const size_t i = static_cast<size_t>(index);
-        const std::string type = i < columnTypes.size() ? columnTypes[i] : std::string();
-        const std::string sql =
-            (boost::format("ALTER TABLE %s ADD COLUMN %s %s;") % tableName % columnNames[i] % type)
-                .str();
-        std::string error;
-        int rc = isPlainIdentifier(tableName) && isPlainIdentifier(columnNames[i])
-                     ? execPlain(lease.db(), sql, &error)
-                     : SQLITE_MISUSE;
-        if (rc != SQLITE_OK) {
-            engine::log("sql:%s", sql.c_str());
-            engine::log("失敗 alter　:%d ，原因:%s\n", rc, error.c_str());
-            ENGINE_ASSERT_LINE();
+        const int rc = addColumnOn(lease.db(), static_cast<size_t>(index));
+        if (rc != SQLITE_OK)
             return rc;
-        }
     } else {
         engine::log("%sは存在していない", tableName.c_str());
     }
@@ -436,13 +413,18 @@ int sqliteDAO::insertRowsOn(sqlite3* db, const StringRows& rows, std::string* re
                 rc = stmt.bindNull(index);
             } else if (binds[c] == Bind::kInteger) {
                 int64_t v = 0;
-                if (!parseInteger(row[c], v)) {
-                    engine::log("%s: value \"%s\" of column %s in row %zu does not fit a "
-                                "64-bit integer; the table keeps its rows",
-                                tableName.c_str(), row[c].c_str(), columnName(c).c_str(), r + 1);
+                const kNumberReading reading = readInteger(row[c], v);
+                if (reading != kNumberReading::kNumber) {
+                    const char* why = reading == kNumberReading::kNone
+                                          ? "is not a number"
+                                          : "does not fit a 64-bit integer";
+                    engine::log("%s: value \"%s\" of column %s in row %zu %s; the table keeps "
+                                "its rows",
+                                tableName.c_str(), row[c].c_str(), columnName(c).c_str(), r + 1,
+                                why);
                     ENGINE_ASSERT_LINE();
                     return fail("value \"" + row[c] + "\" of column " + columnName(c) + " in row " +
-                                std::to_string(r + 1) + " does not fit a 64-bit integer");
+                                std::to_string(r + 1) + " " + why);
                 }
                 rc = stmt.bindInt64(index, v);
             } else if (binds[c] == Bind::kText) {
@@ -450,13 +432,17 @@ int sqliteDAO::insertRowsOn(sqlite3* db, const StringRows& rows, std::string* re
                 rc = stmt.bindText(index, row[c], false);
             } else if (binds[c] == Bind::kReal) {
                 double v = 0;
-                if (!parseReal(row[c], v)) {
-                    engine::log("%s: value \"%s\" of column %s in row %zu is out of range; "
-                                "the table keeps its rows",
-                                tableName.c_str(), row[c].c_str(), columnName(c).c_str(), r + 1);
+                const kNumberReading reading = readReal(row[c], v);
+                if (reading != kNumberReading::kNumber) {
+                    const char* why =
+                        reading == kNumberReading::kNone ? "is not a number" : "is out of range";
+                    engine::log("%s: value \"%s\" of column %s in row %zu %s; the table keeps "
+                                "its rows",
+                                tableName.c_str(), row[c].c_str(), columnName(c).c_str(), r + 1,
+                                why);
                     ENGINE_ASSERT_LINE();
                     return fail("value \"" + row[c] + "\" of column " + columnName(c) + " in row " +
-                                std::to_string(r + 1) + " is out of range");
+                                std::to_string(r + 1) + " " + why);
                 }
                 rc = stmt.bindDouble(index, v);
             }
@@ -767,6 +753,53 @@ bool sqliteDAO::isPlainIdentifier(const std::string& name) {
             return false;
     }
     return true;
+}
+
+bool sqliteDAO::isUsableColumnName(const std::string& name) {
+    if (!isPlainIdentifier(name))
+        return false;
+    // SQLite 3.15 has no keyword list to ask: let its parser judge a one-column table (a
+    // prepare only parses, on a database of its own in memory).
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    const std::string sql = "CREATE TABLE t ( " + name + " INTEGER );";
+    sqlite3_stmt* stmt = nullptr;
+    const bool ok = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK;
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return ok;
+}
+
+sqliteDAO::kNumberReading sqliteDAO::readInteger(const std::string& text, int64_t& out) {
+    out = 0;
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(begin, &end, 10);
+    if (end == begin)
+        return text.empty() ? kNumberReading::kNumber : kNumberReading::kNone;
+    if (errno == ERANGE)
+        return kNumberReading::kOutOfRange;
+    out = v;
+    return kNumberReading::kNumber;
+}
+
+sqliteDAO::kNumberReading sqliteDAO::readReal(const std::string& text, double& out) {
+    out = 0;
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(begin, &end);
+    if (end == begin)
+        return text.empty() ? kNumberReading::kNumber : kNumberReading::kNone;
+    if (errno == ERANGE && std::isinf(v))
+        return kNumberReading::kOutOfRange;
+    out = v;
+    return kNumberReading::kNumber;
 }
 
 bool sqliteDAO::isMasterColumnType(const std::string& type) {

@@ -177,6 +177,15 @@ public:
     static __FieldName makeFieldNames(const char* literal);
     /// True for a plain SQL identifier: a letter or '_' followed by letters, digits or '_'.
     static bool isPlainIdentifier(const std::string& name);
+    /// A plain identifier that SQLite also takes as a column name (not a keyword such as
+    /// "order"): what a master table may call its columns.
+    static bool isUsableColumnName(const std::string& name);
+    /// How a master value reads in an INTEGER or REAL column: as the game has always read it,
+    /// its leading number ("3.000000" is 3), an empty text (a missing value) 0; kNone when
+    /// a text has no number at its start.
+    enum class kNumberReading { kNumber, kNone, kOutOfRange };
+    static kNumberReading readInteger(const std::string& text, int64_t& out);
+    static kNumberReading readReal(const std::string& text, double& out);
     /// The four column types an imported master table may declare.
     static bool isMasterColumnType(const std::string& type);
 
@@ -203,6 +212,8 @@ protected:
 private:
     int createTableOn(sqlite3* db);
     int dropTableOn(sqlite3* db);
+    /// ALTER TABLE ... ADD COLUMN for the declared column i; SQLITE_OK or the error (logged).
+    int addColumnOn(sqlite3* db, size_t i);
     int insertRowsOn(sqlite3* db, const StringRows& rows, std::string* reason);
     int runWrite(const std::string& sql, const SqlParams& params);
     RowList runRowQuery(const std::string& sql, const SqlParams& params, bool firstOnly,

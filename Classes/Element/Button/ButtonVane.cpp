@@ -1,5 +1,6 @@
 #include "Element/Button/ButtonVane.h"
 
+#include "Element/Common/CsbUtil.h"
 #include "Manager/SoundManager.h"
 
 #include <engine/Action.h>
@@ -139,10 +140,9 @@ void ButtonVane::action(kPushType type) {
     const std::string& name = type == kPressed ? pushAction : releaseAction;
     if (actionFile.empty() || name.empty())
         return;
-    if (engine::Timeline* timeline = engine::LayoutLoader::createTimeline(actionFile)) {
-        button->runAction(timeline);
-        timeline->play(name, false);
-    }
+    // One timeline per button, started on the first press and played again afterwards (a
+    // timeline never ends on its own, so a new one per press would pile up).
+    CsbUtil::play(button, actionFile, name, false);
 }
 
 void ButtonVane::pushBtn(engine::Ref* sender, TouchType type) {
@@ -163,8 +163,10 @@ void ButtonVane::pushBtn(engine::Ref* sender, TouchType type) {
         _ended = true;
         if (!pushSE.empty() && soundManager)
             soundManager->playSE(pushSE);
-        // The handler may close the screen that owns this controller: keep it alive.
-        engine::RefPtr<ButtonVane> self(this);
+        // The handler may close the screen that owns this controller and its layout: keep
+        // both alive until the release timer is set (on a detached root it never runs).
+        engine::RefPtr<ButtonVane> keepVane(this);
+        engine::RefPtr<engine::Node> keepRoot(root);
         if (ended)
             ended(sender, type);
         releaseBtn();
@@ -174,7 +176,8 @@ void ButtonVane::pushBtn(engine::Ref* sender, TouchType type) {
         action(kReleased);
         if (_ended)
             return;
-        engine::RefPtr<ButtonVane> self(this);
+        engine::RefPtr<ButtonVane> keepVane(this);
+        engine::RefPtr<engine::Node> keepRoot(root);
         if (canceled)
             canceled(sender, type);
         releaseBtn();

@@ -4,6 +4,7 @@
 #include "Element/Room/IconNoti.h"
 
 #include <engine/Button.h>
+#include <engine/Timeline.h>
 
 BtnTv* BtnTv::create() {
     return engine::createAutoreleased<BtnTv>();
@@ -24,8 +25,24 @@ void BtnTv::playTvAnimation(int remaining) {
         playTvOnAnimation(remaining);
 }
 
+namespace {
+
+// Whether the node's timeline is playing that animation (the off animation loops too, so
+// "is playing" alone does not tell the lit loop from it).
+bool playingAnimation(engine::Node* node, const std::string& name) {
+    if (!CsbUtil::hasTimeline(node) || !CsbUtil::isPlaying(node))
+        return false;
+    engine::Timeline* t = CsbUtil::timeline(node, BtnTv::kCsb);
+    if (!t || !t->IsAnimationInfoExists(name))
+        return false;
+    const auto info = t->getAnimationInfo(name);
+    return t->getStartFrame() == info.startIndex && t->getEndFrame() == info.endIndex;
+}
+
+} // namespace
+
 void BtnTv::playTvOnAnimation(int remaining) {
-    if (csb && !CsbUtil::isPlaying(csb))
+    if (csb && !playingAnimation(csb, "tv_on_loop"))
         CsbUtil::play(csb, kCsb, "tv_on_loop", true);
     if (getIconNoti())
         getIconNoti()->playAnimation(remaining);

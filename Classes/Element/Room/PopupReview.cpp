@@ -29,7 +29,7 @@ void PopupReview::show(Callback callback) {
     if (!csb)
         return;
     initBtn();
-    CsbUtil::play(csb, kCsb, "popup_in", false, [this, callback] {
+    auto opened = [this, callback] {
         addBtnDefaultInfo(kReview, csb, "//btn_0");
         addBtnDefaultInfo(kNotNow, csb, "//btn_1");
         addBtnDefaultInfo(kNotReview, csb, "//btn_2");
@@ -42,7 +42,10 @@ void PopupReview::show(Callback callback) {
         CsbUtil::play(csb, kCsb, "popup_loop", true);
         if (callback)
             callback();
-    });
+    };
+    // A layout without the animation (logged by play) opens at once.
+    if (!CsbUtil::play(csb, kCsb, "popup_in", false, opened))
+        opened();
     csb->setVisible(true);
     setVisible(true);
 }
@@ -67,12 +70,13 @@ void PopupReview::hide() {
     if (!csb || hiding)
         return;
     hiding = true;
-    engine::RefPtr<PopupReview> keep(this);
-    CsbUtil::play(csb, kCsb, "popup_out", false, [this] {
-        engine::RefPtr<PopupReview> self(this);
+    auto closed = [this] {
+        engine::RefPtr<PopupReview> keep(this);
         clearButtons();
         if (hideCB)
             hideCB();
         removeFromParent();
-    });
+    };
+    if (!CsbUtil::play(csb, kCsb, "popup_out", false, closed))
+        closed();
 }

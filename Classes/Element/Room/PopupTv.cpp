@@ -11,13 +11,16 @@ void PopupTv::show(ChoiceCallback callback) {
     if (!csb)
         return;
     initBtn();
-    CsbUtil::play(csb, kCsb, "popup_in", false, [this] {
+    auto opened = [this] {
         addBtnDefaultInfo(kWatch, csb, "//btn_01");
         addBtnDefaultInfo(kCancel, csb, "//btn_02");
         registerBtnFuncEnded(kWatch, [this](engine::Ref*, ButtonVane::TouchType) { pushWatch(); });
         registerBtnFuncEnded(kCancel,
                              [this](engine::Ref*, ButtonVane::TouchType) { pushCancel(); });
-    });
+    };
+    // A layout without the animation (logged by play) opens at once.
+    if (!CsbUtil::play(csb, kCsb, "popup_in", false, opened))
+        opened();
     csb->setVisible(true);
 }
 
@@ -37,12 +40,22 @@ void PopupTv::hide(std::function<void()> callback) {
             callback();
         return;
     }
-    engine::RefPtr<PopupTv> keep(this);
-    CsbUtil::play(csb, kCsb, "popup_out", false, [this, callback] {
-        engine::RefPtr<PopupTv> self(this);
+    // A second hide while the first still runs waits for the same end: both callbacks run.
+    if (callback)
+        hideCallbacks.push_back(std::move(callback));
+    if (hiding)
+        return;
+    hiding = true;
+    auto closed = [this] {
+        engine::RefPtr<PopupTv> keep(this);
+        hiding = false;
         csb->setVisible(false);
         clearButtons();
-        if (callback)
-            callback();
-    });
+        auto callbacks = std::move(hideCallbacks);
+        hideCallbacks.clear();
+        for (auto& cb : callbacks)
+            cb();
+    };
+    if (!CsbUtil::play(csb, kCsb, "popup_out", false, closed))
+        closed();
 }

@@ -2,6 +2,7 @@
 // The TV popup: watch a rewarded video (1) or not (0). The owner hides the popup and
 // starts the video.
 #include <functional>
+#include <vector>
 
 #include "Element/Common/Popup.h"
 
@@ -25,4 +26,6 @@ public:
 
 private:
     ChoiceCallback choiceCB;
+    std::vector<std::function<void()>> hideCallbacks;
+    bool hiding = false;
 };

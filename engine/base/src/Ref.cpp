@@ -8,14 +8,20 @@ namespace engine {
 
 Ref::~Ref() = default;
 
-void Ref::retain() { ++_referenceCount; }
+void Ref::retain() {
+    _referenceCount.fetch_add(1, std::memory_order_relaxed);
+}
 
 void Ref::release() {
-    if (_referenceCount == 0) {
-        ENGINE_ASSERT_LINE();
-        return;
-    }
-    if (--_referenceCount == 0)
+    unsigned count = _referenceCount.load(std::memory_order_relaxed);
+    do {
+        if (count == 0) {
+            ENGINE_ASSERT_LINE();
+            return;
+        }
+    } while (!_referenceCount.compare_exchange_weak(count, count - 1, std::memory_order_acq_rel,
+                                                    std::memory_order_relaxed));
+    if (count == 1)
         delete this;
 }
 
@@ -29,7 +35,9 @@ AutoreleasePool* AutoreleasePool::getInstance() {
     return pool;
 }
 
-void AutoreleasePool::addObject(Ref* object) { _objects.push_back(object); }
+void AutoreleasePool::addObject(Ref* object) {
+    _objects.push_back(object);
+}
 
 void AutoreleasePool::drain() {
     std::vector<Ref*> objects;

@@ -1,5 +1,7 @@
 #include "engine/Label.h"
 
+#include "engine/Utf8.h"
+
 #include <algorithm>
 #include <mutex>
 
@@ -14,37 +16,6 @@ std::mutex& measurerMutex() {
 Label::TextMeasurer& measurerSlot() {
     static Label::TextMeasurer measurer;
     return measurer;
-}
-
-/// Next code point of UTF-8 text; a malformed byte counts as one character.
-uint32_t nextCodePoint(const std::string& s, size_t& i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    int extra = c >= 0xF0 && c < 0xF8 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (c >= 0xF8 || (c >= 0x80 && c < 0xC0))
-        extra = 0;
-    if (extra > 0 && i + extra >= s.size()) {
-        ++i;
-        return c;
-    }
-    uint32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-    for (int k = 1; k <= extra; ++k) {
-        const auto d = static_cast<unsigned char>(s[i + k]);
-        if ((d & 0xC0) != 0x80) {
-            ++i;
-            return c;
-        }
-        cp = (cp << 6) | (d & 0x3F);
-    }
-    i += 1 + extra;
-    return cp;
-}
-
-bool isWide(uint32_t cp) {
-    return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
-           (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-           (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
-           (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x1F300 && cp <= 0x1FAFF) ||
-           (cp >= 0x20000 && cp <= 0x3FFFD);
 }
 
 } // namespace
@@ -99,7 +70,7 @@ Size Label::estimateText(const std::string& text, float size, float maxWidth) {
     int lines = 1;
     size_t i = 0;
     while (i < text.size()) {
-        const uint32_t cp = nextCodePoint(text, i);
+        const uint32_t cp = Utf8::nextCodePoint(text, i);
         if (cp == '\n') {
             widest = std::max(widest, line);
             line = 0;
@@ -108,7 +79,7 @@ Size Label::estimateText(const std::string& text, float size, float maxWidth) {
         }
         if (cp == '\r')
             continue;
-        const float w = size * (isWide(cp) ? 1.0f : 0.55f);
+        const float w = size * (Utf8::isWide(cp) ? 1.0f : 0.55f);
         if (maxWidth > 0 && line > 0 && line + w > maxWidth) {
             widest = std::max(widest, line);
             line = 0;

@@ -139,7 +139,8 @@ std::vector<RefPtr<EventListener>> EventDispatcher::orderedListeners(const std::
     };
     std::stable_sort(below.begin(), below.end(), byPriority);
     std::stable_sort(above.begin(), above.end(), byPriority);
-    if (graph.size() > 1 && _graph) {
+    // Walking the scene graph from another thread would race the main thread's changes.
+    if (graph.size() > 1 && _graph && std::this_thread::get_id() == _owner) {
         std::unordered_map<const Node*, int> order;
         _graph->rankByDrawingOrder(order);
         auto rank = [&order](const Node* n) {

@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Renderer.h"
 #include "engine/Texture2D.h"
+#include "engine/Utf8.h"
 
 namespace engine {
 namespace {
@@ -66,28 +67,9 @@ caption { display: table-caption; text-align: center; }
 input, button, select, textarea { display: inline-block; }
 )";
 
-// UTF-8 decoding, lenient: a broken byte reads as itself.
-uint32_t nextCodePoint(const std::string& s, size_t& i) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (extra == 0 || i + extra >= s.size()) {
-        i += 1;
-        return c;
-    }
-    uint32_t cp = extra == 3 ? c & 0x07 : extra == 2 ? c & 0x0F : extra == 1 ? c & 0x1F : c;
-    size_t j = i + 1;
-    for (int k = 0; k < extra; ++k, ++j) {
-        const unsigned char cc = static_cast<unsigned char>(s[j]);
-        if ((cc & 0xC0) != 0x80) {
-            i += 1;
-            return c;
-        }
-        cp = (cp << 6) | (cc & 0x3F);
-    }
-    i = j;
-    return cp;
-}
+using Utf8::nextCodePoint;
 
+// Where a line may break between characters (CJK text has no spaces).
 bool isWide(uint32_t c) {
     return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
            (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||

@@ -60,11 +60,6 @@ uint8_t toByte(float v) {
 
 } // namespace
 
-void Timeline::addImageSetter(ImageSetter setter) {
-    if (setter)
-        imageSetters().push_back(std::move(setter));
-}
-
 Timeline* Timeline::create(std::shared_ptr<const Data> data) {
     return createAutoreleased<Timeline>(std::move(data));
 }

@@ -124,9 +124,20 @@ bool FileUtils::getContents(const std::string& name, std::string& out) {
     std::string path = fullPathForFilename(name);
     if (path.empty())
         return false;
+    return readFile(path, out);
+}
+
+bool FileUtils::readFile(const std::string& path, std::string& out, size_t limit) {
+    out.clear();
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
+    if (limit) {
+        out.resize(limit);
+        in.read(&out[0], static_cast<std::streamsize>(limit));
+        out.resize(static_cast<size_t>(in.gcount()));
+        return !in.bad();
+    }
     std::ostringstream ss;
     ss << in.rdbuf();
     out = ss.str();

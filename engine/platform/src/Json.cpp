@@ -1,6 +1,7 @@
 #include "engine/Json.h"
 
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 
 #include <cmath>
 #include <limits>
@@ -37,7 +38,9 @@ bool nestingWithin(const std::string& text, int limit, size_t& where) {
     return true;
 }
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 // Replaces non-finite numbers so serialising cannot throw.
 void sanitise(JsonValue& v) {
@@ -86,6 +89,8 @@ bool Json::parse(const std::string& text, JsonValue& out, std::string* error, co
     // Strip the trailing newline picojson puts in its messages.
     while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r'))
         reason.pop_back();
+    // picojson quotes the text near the fault as it stands: it may hold anything.
+    reason = Utf8::printable(reason);
     out = JsonValue();
     if (error)
         *error = reason;
@@ -164,7 +169,9 @@ bool Json::boolOr(const JsonValue& obj, const std::string& key, bool fallback) {
     return m && getBool(*m, b) ? b : fallback;
 }
 
-JsonValue Json::number(double d) { return std::isfinite(d) ? JsonValue(d) : JsonValue(); }
+JsonValue Json::number(double d) {
+    return std::isfinite(d) ? JsonValue(d) : JsonValue();
+}
 
 std::string Json::serialize(const JsonValue& v, bool pretty) {
     try {

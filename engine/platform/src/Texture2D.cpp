@@ -1,5 +1,6 @@
 #include "engine/Texture2D.h"
 
+#include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 
@@ -7,26 +8,6 @@
 #include <sstream>
 
 namespace engine {
-namespace {
-
-bool readWhole(const std::string& path, std::string& out, size_t limit) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    if (limit) {
-        out.resize(limit);
-        in.read(&out[0], static_cast<std::streamsize>(limit));
-        out.resize(static_cast<size_t>(in.gcount()));
-        return true;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return !in.bad();
-}
-
-} // namespace
-
 bool Texture2D::initWithImage(Image* image) {
     if (!image || image->isEmpty()) {
         logError("Texture2D: no picture to take");
@@ -49,7 +30,7 @@ bool Texture2D::initWithFile(const std::string& fullPath) {
     int w = 0, h = 0;
     bool ok = false;
     for (size_t limit : {size_t(64) << 10, size_t(0)}) {
-        if (!readWhole(fullPath, head, limit))
+        if (!FileUtils::readFile(fullPath, head, limit))
             break;
         if (Image::readSize(reinterpret_cast<const unsigned char*>(head.data()), head.size(), w,
                             h)) {
@@ -80,7 +61,7 @@ const std::vector<uint8_t>& Texture2D::getPixels() {
     if (_pixels.empty() && !_path.empty() && !_decodeFailed) {
         Image image;
         std::string data;
-        if (readWhole(_path, data, 0) && image.initWithImageData(data) &&
+        if (FileUtils::readFile(_path, data, 0) && image.initWithImageData(data) &&
             image.getWidth() == _width && image.getHeight() == _height) {
             _pixels = image.getData();
         } else {

@@ -83,15 +83,8 @@ void UserDefault::load() {
         return; // first run: no store yet
     std::string text;
     std::string reason;
-    {
-        std::ifstream in(_path, std::ios::binary);
-        std::ostringstream ss;
-        if (in)
-            ss << in.rdbuf();
-        if (!in || in.bad())
-            reason = std::string("cannot read it: ") + std::strerror(errno);
-        text = ss.str();
-    }
+    if (!FileUtils::readFile(_path, text))
+        reason = std::string("cannot read it: ") + std::strerror(errno);
     JsonValue root;
     if (reason.empty()) {
         std::string error;

@@ -84,8 +84,8 @@ void PlayerDAO::initParam() {
                                    {"isReview", kIntegerDefault0},
                                    {"notReview", kIntegerDefault0},
                                    {"mainSceneItems", "TEXT NOT NULL DEFAULT ''"},
-                                   // Added after the first release: declared last so that
-                                   // older tables gain it at the end.
+                                   // Declared last: a table made without it gains it at
+                                   // the end (see isLackingForColumns).
                                    {"eventFeverVer", kIntegerDefault0},
                                });
 }
@@ -172,7 +172,8 @@ int PlayerDAO::updateData(const std::string& column, const std::string& value) {
 }
 
 std::string PlayerDAO::getMainViewItemsInfo() {
-    // Texts written by earlier versions may carry doubled quotes.
+    // A stored text may carry doubled quotes (quoting an SQL literal doubles them); they
+    // read as single ones.
     return BVUtils::StringUtil::replaceWord(getOneDataById(1, "mainSceneItems"), "\"\"", "\"");
 }
 

@@ -3,6 +3,7 @@
 // created it; `autorelease` hands that reference to the pool, which gives it back at the
 // end of the frame. Node classes are built by a static `create` returning an
 // autoreleased object, so a node nobody retains dies after the frame.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -22,13 +23,15 @@ public:
     void release();
     /// Hands one reference to the current autorelease pool. Returns this.
     Ref* autorelease();
-    unsigned getReferenceCount() const { return _referenceCount; }
+    unsigned getReferenceCount() const { return _referenceCount.load(std::memory_order_relaxed); }
 
 protected:
     Ref() = default;
 
 private:
-    unsigned _referenceCount = 1;
+    // Atomic: ad and other platform callbacks run on their own threads and may copy
+    // references (listeners, nodes) while the main thread's pool releases them.
+    std::atomic<unsigned> _referenceCount{1};
 };
 
 /// The pool that `autorelease` feeds; the director drains it after every frame.

@@ -7,6 +7,7 @@
 // scene's entering transition has ended, onExitTransitionDidStart when the scene starts
 // to leave, onExit when it has left (everything pauses). A child added to a running node
 // enters at once; a removed child exits.
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -187,7 +188,8 @@ private:
     bool _visible = true;
     int _localZOrder = 0;
     unsigned _orderOfArrival = 0;
-    bool _running = false;
+    // Atomic: the event dispatcher asks it from platform threads (ad callbacks).
+    std::atomic<bool> _running{false};
     std::function<void()> _onEnterCallback;
     std::function<void()> _onExitCallback;
 };

@@ -5,9 +5,12 @@
 // front-most node first (the reverse of drawing order), then fixed priorities above 0.
 // A listener bound to a node hears nothing while that node is not in the running scene.
 // Listeners may be added and removed from any thread and while an event is being
-// delivered; custom events may be dispatched from any thread.
+// delivered; custom events may be dispatched from any thread. The drawing order is only
+// known on the thread that made the dispatcher (the main thread, which owns the scene
+// graph): elsewhere listeners bound to nodes keep the order they were added in.
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -23,7 +26,8 @@ public:
     /// Listeners bound to nodes ask `graph` (which must outlive the dispatcher) whether
     /// their node is running and where it is drawn; without one, every node counts as
     /// running and nodes keep the order their listeners were added in.
-    explicit EventDispatcher(const SceneGraphView* graph = nullptr) : _graph(graph) {}
+    explicit EventDispatcher(const SceneGraphView* graph = nullptr)
+        : _graph(graph), _owner(std::this_thread::get_id()) {}
     ~EventDispatcher();
     EventDispatcher(const EventDispatcher&) = delete;
     EventDispatcher& operator=(const EventDispatcher&) = delete;
@@ -55,6 +59,7 @@ private:
     bool isActive(const EventListener* l) const;
 
     const SceneGraphView* _graph;
+    const std::thread::id _owner;
     mutable std::recursive_mutex _mutex;
     std::vector<RefPtr<EventListener>> _listeners;
     std::unordered_map<int, Touch> _touches;

@@ -1,6 +1,7 @@
 #pragma once
 // Listeners: a custom-event listener for one event name, and a touch listener that claims
 // the touches its onTouchBegan accepts.
+#include <atomic>
 #include <functional>
 #include <set>
 #include <string>
@@ -31,9 +32,10 @@ private:
     friend class EventDispatcher;
     kType _type;
     std::string _listenerId;
-    bool _enabled = true;
-    bool _paused = false;
-    bool _registered = false;
+    // Atomic: read by dispatches from platform threads while the main thread changes them.
+    std::atomic<bool> _enabled{true};
+    std::atomic<bool> _paused{false};
+    std::atomic<bool> _registered{false};
     Node* _node = nullptr;
     int _fixedPriority = 0;
 };

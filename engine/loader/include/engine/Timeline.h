@@ -53,9 +53,8 @@ public:
     };
 
     /// Sets a picture on a node for "image" keys; returns false when the node is not its
-    /// kind. Sprites are handled here; widget modules add their own.
+    /// kind (sprites and image views have one each).
     using ImageSetter = std::function<bool(Node* node, const std::string& image)>;
-    static void addImageSetter(ImageSetter setter);
 
     static Timeline* create(std::shared_ptr<const Data> data);
     bool init(std::shared_ptr<const Data> data);

@@ -44,6 +44,9 @@ public:
     /// The default writable directory, ending in '/', without creating it.
     static std::string defaultWritablePath();
 
+    /// Whole contents of the file at exactly `path` (no search paths), at most `limit` bytes
+    /// when limit is not 0; false when it cannot be opened or read.
+    static bool readFile(const std::string& path, std::string& out, size_t limit = 0);
     /// Writes a file atomically (temporary file, fsync, rename). Creates missing folders.
     static bool writeFileAtomically(const std::string& path, const std::string& data);
     static bool createDirectories(const std::string& dir);

@@ -51,11 +51,13 @@ public:
     /// An explicit size acts as the text area.
     void setContentSize(const Size& size) override;
 
-    /// Replaces the measurer of every text (an empty one restores the estimate).
+    /// Replaces the measurer of every text and label (an empty one restores the estimate);
+    /// safe from any thread.
     static void setTextMeasurer(TextMeasurer measurer);
     static Size measure(const std::string& text, const std::string& font, float size,
                         float maxWidth);
-    /// The built-in estimate: CJK characters 1.0 em wide, others 0.55 em, lines 1.3 em.
+    /// The built-in estimate, the labels' one: wide characters (CJK, emoji) 1.0 em, others
+    /// 0.55 em, lines 1.3 em.
     static Size estimateSize(const std::string& text, const std::string& font, float size,
                              float maxWidth);
 
@@ -75,7 +77,6 @@ private:
     bool _bold = false;
     Color4B _outlineColor{0, 0, 0, 255};
     int _outlineWidth = 0;
-    static TextMeasurer _textMeasurer;
 };
 
 } // namespace ui
