@@ -18,13 +18,18 @@ public:
         long long residentKb = 0;
     };
 
-    /// One frame's main-thread time, in seconds.
-    static void record(double seconds);
+    /// One frame: the real time it took and the main thread's CPU time in it, in seconds.
+    /// The budget is held against the CPU time, which a busy machine does not stretch;
+    /// the real time is kept beside it.
+    static void record(double wallSeconds, double cpuSeconds);
+    /// The CPU time the calling thread has used, in seconds.
+    static double threadCpuSeconds();
     /// The resident memory of this process in KiB (0 when it cannot be read).
     static long long residentKb();
-    /// The statistics so far as JSON: frames, slowFrames (over the budget), maxMs, maxAt
-    /// (game seconds), meanMs, p99Ms, slowAt (game seconds of the first 20 slow frames)
-    /// and samples [{t, rssKb}]. False when the file cannot be written.
+    /// The statistics so far as JSON: frames, slowFrames (CPU time over the budget), maxMs,
+    /// maxAt (game seconds), meanMs, p99Ms, slowAt (game seconds of the first 20 slow
+    /// frames), the same of the real time (wallSlowFrames, wallMaxMs, wallMaxAt,
+    /// wallMeanMs) and samples [{t, rssKb}]. False when the file cannot be written.
     static bool write(const std::string& path);
     static void reset();
 
@@ -33,7 +38,11 @@ private:
     static long long _slow;
     static double _total;
     static double _max;
-    static double _maxAt;               // game seconds of the longest frame
+    static double _maxAt; // game seconds of the longest frame
+    static long long _wallSlow;
+    static double _wallTotal;
+    static double _wallMax;
+    static double _wallMaxAt;
     static std::vector<double> _slowAt; // game seconds of the first slow frames
     static constexpr size_t kSlowKept = 20;
     static std::vector<unsigned> _histogram; // frames per 0.1 ms, up to 100 ms

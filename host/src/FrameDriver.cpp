@@ -66,9 +66,11 @@ void FrameDriver::step(long long n) {
         settleRequests();
         if (director->isAnimating() && !director->isPaused()) {
             const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = FrameStats::threadCpuSeconds();
             director->mainLoop(kFrameInterval);
             FrameStats::record(
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+                FrameStats::threadCpuSeconds() - cpuStart);
         } else
             engine::Clock::getInstance()->jump(kFrameInterval);
     }

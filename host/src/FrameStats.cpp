@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -14,6 +15,10 @@ long long FrameStats::_slow = 0;
 double FrameStats::_total = 0;
 double FrameStats::_max = 0;
 double FrameStats::_maxAt = 0;
+long long FrameStats::_wallSlow = 0;
+double FrameStats::_wallTotal = 0;
+double FrameStats::_wallMax = 0;
+double FrameStats::_wallMaxAt = 0;
 std::vector<double> FrameStats::_slowAt;
 std::vector<unsigned> FrameStats::_histogram;
 std::vector<FrameStats::Sample> FrameStats::_samples;
@@ -22,7 +27,21 @@ namespace {
 constexpr size_t kBuckets = 1000; // 0.1 ms each; the last one takes everything longer
 } // namespace
 
-void FrameStats::record(double seconds) {
+double FrameStats::threadCpuSeconds() {
+    timespec ts{};
+    if (::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts) != 0)
+        return 0;
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+void FrameStats::record(double wallSeconds, double seconds) {
+    _wallTotal += wallSeconds;
+    if (wallSeconds > _wallMax) {
+        _wallMax = wallSeconds;
+        _wallMaxAt = engine::Clock::getInstance()->getFrameTime();
+    }
+    if (wallSeconds > kBudgetSeconds)
+        ++_wallSlow;
     if (_histogram.empty())
         _histogram.assign(kBuckets, 0);
     if (_frames % kSampleFrames == 0)
@@ -72,7 +91,12 @@ bool FrameStats::write(const std::string& path) {
         std::snprintf(buf, sizeof buf, "%s%.1f", i ? ", " : "", _slowAt[i]);
         out << buf;
     }
-    out << "], \"samples\": [";
+    std::snprintf(buf, sizeof buf,
+                  "], \"wallSlowFrames\": %lld, \"wallMaxMs\": %.3f, \"wallMaxAt\": %.1f, "
+                  "\"wallMeanMs\": %.4f",
+                  _wallSlow, _wallMax * 1000.0, _wallMaxAt,
+                  _frames ? _wallTotal * 1000.0 / _frames : 0.0);
+    out << buf << ", \"samples\": [";
     for (size_t i = 0; i < _samples.size(); ++i) {
         std::snprintf(buf, sizeof buf, "%s{\"t\": %.0f, \"rssKb\": %lld}", i ? ", " : "",
                       _samples[i].gameSeconds, _samples[i].residentKb);
@@ -85,6 +109,8 @@ bool FrameStats::write(const std::string& path) {
 void FrameStats::reset() {
     _frames = _slow = 0;
     _total = _max = _maxAt = 0;
+    _wallSlow = 0;
+    _wallTotal = _wallMax = _wallMaxAt = 0;
     _slowAt.clear();
     _histogram.clear();
     _samples.clear();

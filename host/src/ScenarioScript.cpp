@@ -520,7 +520,7 @@ void ScenarioScript::printHelp(std::ostream& out) {
            "  check-database          the game's database passes SQLite's integrity_check\n"
            "                          (fails with the first problem it names)\n"
            "  frame-stats FILE        what the frames of this run cost, as JSON: frames,\n"
-           "                          slowFrames (over 1/30 s of main-thread time), maxMs,\n"
+           "                          slowFrames (over 1/30 s of main-thread CPU time), maxMs,\n"
            "                          meanMs, p99Ms, and the resident memory once a minute\n"
            "                          of game time (samples: t, rssKb)\n"
            "the state\n"

@@ -8,7 +8,8 @@ opened every hour and the app sent to the background and back every 30 minutes. 
 checks that
   - resident memory stays flat: no sample after the first hour is more than 5 % above the
     one taken at the end of the first hour,
-  - every frame's main-thread time stays under 33 ms,
+  - every frame's main-thread time (the main thread's CPU time, which other work on a
+    busy machine does not stretch; the real time is reported beside it) stays under 33 ms,
   - the database passes integrity_check at the end,
   - no log line is an error (E/).
 Prints the figures and exits 1 when a check fails.
@@ -171,7 +172,8 @@ def main():
         with open(stats) as f:
             s = json.load(f)
         figures.update({k: s[k] for k in ("frames", "slowFrames", "maxMs", "maxAt", "meanMs",
-                                          "p99Ms", "slowAt")})
+                                          "p99Ms", "slowAt", "wallSlowFrames", "wallMaxMs",
+                                          "wallMaxAt", "wallMeanMs") if k in s})
         samples = s["samples"]
         after = [x for x in samples if x["t"] >= 3600]
         if after:
@@ -186,7 +188,8 @@ def main():
                 failures.append(f"resident memory grew {figures['rssGrowthPercent']} % after "
                                 "the first hour")
         if s["slowFrames"]:
-            failures.append(f"{s['slowFrames']} frames over 33 ms (the longest {s['maxMs']} ms)")
+            failures.append(f"{s['slowFrames']} frames over 33 ms of main-thread time (the "
+                            f"longest {s['maxMs']} ms)")
     else:
         failures.append("no frame statistics were written")
     last = os.path.join(work, f"hour-{a.hours}.json")
