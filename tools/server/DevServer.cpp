@@ -31,6 +31,8 @@ using Clock = std::chrono::steady_clock;
 
 /// Time a client has to send its whole request head.
 constexpr auto kRequestDeadline = std::chrono::seconds(10);
+/// Time a client has to take the whole answer (the largest archive is a few MB).
+constexpr auto kResponseDeadline = std::chrono::seconds(60);
 /// Longest request head taken.
 constexpr size_t kMaxHeadBytes = 16 * 1024;
 /// Longest silence within a request head or while an answer is taken, per read or write.
@@ -123,6 +125,26 @@ std::string reasonLine(int status) {
     }
 }
 
+// Sets the refusal of a request this server does not serve (another method, a body, a
+// broken escape) into res; false for a request to route.
+bool refuse(const httplib::Request& req, httplib::Response& res) {
+    int status = 0;
+    if (req.method != "GET" && req.method != "HEAD") {
+        res.set_header("Allow", "GET, HEAD");
+        status = 405;
+    } else if (req.has_header("Transfer-Encoding") ||
+               std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10) != 0) {
+        status = 413;
+    } else if (!hasWellFormedEscapes(req.target)) {
+        status = 400;
+    } else {
+        return false;
+    }
+    res.status = status;
+    res.set_content(reasonLine(status), "text/plain");
+    return true;
+}
+
 bool waitFor(int fd, short events, int timeoutMs) {
     for (;;) {
         pollfd p{fd, events, 0};
@@ -146,16 +168,24 @@ public:
           _writeTimeoutMs(static_cast<int>(writeTimeout * 1000)),
           _deadline(Clock::now() + kRequestDeadline) {}
 
-    /// The head has been read: the deadline and the size limit no longer apply.
-    void headDone() { _inHead = false; }
+    /// The head has been read: its size limit no longer applies, and the answer gets a
+    /// deadline of its own.
+    void headDone() {
+        _inHead = false;
+        _deadline = Clock::now() + kResponseDeadline;
+    }
     bool timedOut() const { return _timedOut; }
     bool tooLong() const { return _tooLong; }
     bool wroteAnything() const { return _wrote; }
 
     bool is_readable() const override {
-        return _pos < _buf.size() || waitFor(_fd, POLLIN, readWaitMs());
+        const int waitMs = readWaitMs();
+        return _pos < _buf.size() || (waitMs > 0 && waitFor(_fd, POLLIN, waitMs));
     }
-    bool is_writable() const override { return waitFor(_fd, POLLOUT, _writeTimeoutMs); }
+    bool is_writable() const override {
+        const int waitMs = waitLeftMs(_writeTimeoutMs);
+        return waitMs > 0 && waitFor(_fd, POLLOUT, waitMs);
+    }
 
     ssize_t read(char* ptr, size_t size) override {
         if (_inHead && _consumed >= kMaxHeadBytes) {
@@ -188,7 +218,8 @@ public:
     }
 
     ssize_t write(const char* ptr, size_t size) override {
-        if (!waitFor(_fd, POLLOUT, _writeTimeoutMs))
+        const int waitMs = waitLeftMs(_writeTimeoutMs);
+        if (waitMs <= 0 || !waitFor(_fd, POLLOUT, waitMs))
             return -1;
         ssize_t n;
         do
@@ -207,12 +238,12 @@ public:
     socket_t socket() const override { return _fd; }
 
 private:
-    int readWaitMs() const {
-        if (!_inHead)
-            return _readTimeoutMs;
+    int readWaitMs() const { return waitLeftMs(_readTimeoutMs); }
+    // The library's time-out for one read or write, cut short by the deadline.
+    int waitLeftMs(int timeoutMs) const {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(_deadline - Clock::now());
-        return static_cast<int>(std::min<long long>(left.count(), _readTimeoutMs));
+        return static_cast<int>(std::min<long long>(left.count(), timeoutMs));
     }
 
     template <typename Get> void address(Get get, std::string& ip, int& port) const {
@@ -258,10 +289,22 @@ public:
         std::lock_guard<std::mutex> lock(_mutex);
         _cutting = false;
     }
-    /// Marks the request being read on this thread as timed out or too long, for the
-    /// error handler.
+    /// Also told of the requests the library itself gives up on without an answer.
+    httplib::Logger logger;
+
+    /// 408 or 431 when the head of the request on this thread came too late or was too
+    /// long (the library then answers 400 or 414), else 0. For the error handler.
     static int headFault() {
         return t_stream ? (t_stream->timedOut() ? 408 : t_stream->tooLong() ? 431 : 0) : 0;
+    }
+    /// The client of the request on this thread, for requests that broke off before the
+    /// library noted it.
+    static std::string remoteAddress() {
+        std::string ip = "-";
+        int port = 0;
+        if (t_stream)
+            t_stream->get_remote_ip_and_port(ip, port);
+        return ip;
     }
 
 private:
@@ -285,6 +328,11 @@ private:
             static const char kTimeout[] = "HTTP/1.1 408 Request Timeout\r\nContent-Length: "
                                            "0\r\nConnection: close\r\n\r\n";
             stream.write(kTimeout, sizeof kTimeout - 1);
+            if (logger) {
+                httplib::Response res;
+                res.status = 408;
+                logger(httplib::Request(), res);
+            }
         }
         t_stream = nullptr;
         {
@@ -380,27 +428,22 @@ bool DevServer::start(std::string* error) {
     svr.set_read_timeout(kReadTimeoutSeconds);
     svr.set_write_timeout(kWriteTimeoutSeconds);
     svr.set_keep_alive_max_count(1);
+    // Head and body go out in two writes; without this the body waits for the head's ACK.
+    svr.set_tcp_nodelay(true);
     svr.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
     // Nothing served here takes a body; the pre-routing handler refuses every request that
     // has one before the library would read it, and this bounds what could slip past.
     svr.set_payload_max_length(0);
 
+    // Nothing served here takes a body: a request that would send one is refused from its
+    // head alone, before the library reads anything more, and before it would invite the
+    // body with "100 Continue".
     svr.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
-        auto refuse = [&res](int status) {
-            res.status = status;
-            res.set_content(reasonLine(status), "text/plain");
-            return httplib::Server::HandlerResponse::Handled;
-        };
-        if (req.method != "GET" && req.method != "HEAD") {
-            res.set_header("Allow", "GET, HEAD");
-            return refuse(405);
-        }
-        if (req.has_header("Transfer-Encoding") ||
-            std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10) != 0)
-            return refuse(413);
-        if (!hasWellFormedEscapes(req.target))
-            return refuse(400);
-        return httplib::Server::HandlerResponse::Unhandled;
+        return refuse(req, res) ? httplib::Server::HandlerResponse::Handled
+                                : httplib::Server::HandlerResponse::Unhandled;
+    });
+    svr.set_expect_100_continue_handler([](const httplib::Request& req, httplib::Response& res) {
+        return refuse(req, res) ? res.status : 100;
     });
     svr.set_error_handler(
         httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
@@ -449,16 +492,19 @@ bool DevServer::start(std::string* error) {
     svr.Get(R"(/wall/(.+))", [impl](const httplib::Request& req, httplib::Response& res) {
         impl->serveFile("wall/", req.matches[1], nullptr, res);
     });
-    svr.set_logger([impl](const httplib::Request& req, const httplib::Response& res) {
+    const httplib::Logger log = [impl](const httplib::Request& req, const httplib::Response& res) {
         if (!impl->logger)
             return;
         // Method and path are the client's own bytes (the path decoded): escaped, so that
         // they cannot forge or break a line.
-        const std::string remote = req.remote_addr.empty() ? "-" : req.remote_addr;
+        const std::string remote =
+            req.remote_addr.empty() ? HttpServer::remoteAddress() : req.remote_addr;
         impl->logger(remote + " " + engine::Utf8::printable(req.method.empty() ? "-" : req.method) +
                      " " + engine::Utf8::printable(req.path.empty() ? "-" : req.path) + " " +
                      std::to_string(res.status) + " " + std::to_string(res.body.size()));
-    });
+    };
+    svr.set_logger(log);
+    svr.logger = log;
 
     // The library's default also sets SO_REUSEPORT, with which a second server could bind
     // the same port and silently take half of the requests. Reusing an address in TIME_WAIT
