@@ -38,6 +38,8 @@ constexpr size_t kMaxHeadBytes = 16 * 1024;
 /// Longest silence within a request head or while an answer is taken, per read or write.
 constexpr time_t kReadTimeoutSeconds = 5;
 constexpr time_t kWriteTimeoutSeconds = 5;
+/// Connections waiting to be accepted.
+constexpr int kListenQueue = 128;
 /// Connections served at once (more wait for a free thread); each one is bounded by the
 /// deadline above, so clients that stall cannot hold them for long.
 constexpr size_t kServerThreads = 64;
@@ -166,13 +168,14 @@ public:
     HeadLimitedStream(int fd, time_t readTimeout, time_t writeTimeout)
         : _fd(fd), _readTimeoutMs(static_cast<int>(readTimeout * 1000)),
           _writeTimeoutMs(static_cast<int>(writeTimeout * 1000)),
-          _deadline(Clock::now() + kRequestDeadline) {}
+          _headDeadline(Clock::now() + kRequestDeadline),
+          _answerDeadline(_headDeadline + kResponseDeadline) {}
 
     /// The head has been read: its size limit no longer applies, and the answer gets a
     /// deadline of its own.
     void headDone() {
         _inHead = false;
-        _deadline = Clock::now() + kResponseDeadline;
+        _answerDeadline = Clock::now() + kResponseDeadline;
     }
     bool timedOut() const { return _timedOut; }
     bool tooLong() const { return _tooLong; }
@@ -183,7 +186,7 @@ public:
         return _pos < _buf.size() || (waitMs > 0 && waitFor(_fd, POLLIN, waitMs));
     }
     bool is_writable() const override {
-        const int waitMs = waitLeftMs(_writeTimeoutMs);
+        const int waitMs = waitLeftMs(_writeTimeoutMs, _answerDeadline);
         return waitMs > 0 && waitFor(_fd, POLLOUT, waitMs);
     }
 
@@ -218,7 +221,7 @@ public:
     }
 
     ssize_t write(const char* ptr, size_t size) override {
-        const int waitMs = waitLeftMs(_writeTimeoutMs);
+        const int waitMs = waitLeftMs(_writeTimeoutMs, _answerDeadline);
         if (waitMs <= 0 || !waitFor(_fd, POLLOUT, waitMs))
             return -1;
         ssize_t n;
@@ -238,11 +241,13 @@ public:
     socket_t socket() const override { return _fd; }
 
 private:
-    int readWaitMs() const { return waitLeftMs(_readTimeoutMs); }
+    int readWaitMs() const {
+        return _inHead ? waitLeftMs(_readTimeoutMs, _headDeadline) : _readTimeoutMs;
+    }
     // The library's time-out for one read or write, cut short by the deadline.
-    int waitLeftMs(int timeoutMs) const {
+    static int waitLeftMs(int timeoutMs, Clock::time_point deadline) {
         const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(_deadline - Clock::now());
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         return static_cast<int>(std::min<long long>(left.count(), timeoutMs));
     }
 
@@ -262,7 +267,8 @@ private:
     int _fd;
     int _readTimeoutMs;
     int _writeTimeoutMs;
-    Clock::time_point _deadline;
+    Clock::time_point _headDeadline;
+    Clock::time_point _answerDeadline; // the answer, even to a head that came too late
     std::vector<char> _buf;
     size_t _pos = 0;
     size_t _consumed = 0;
@@ -289,6 +295,11 @@ public:
         std::lock_guard<std::mutex> lock(_mutex);
         _cutting = false;
     }
+    /// The library listens with a queue of 5 pending connections: a burst of more (the
+    /// game fetches its archives at once, a test opens twenty) loses connection attempts,
+    /// which the clients retry only after a second. Listening again on the bound socket
+    /// only lengthens the queue.
+    void lengthenListenQueue() { ::listen(svr_sock_, kListenQueue); }
     /// Also told of the requests the library itself gives up on without an answer.
     httplib::Logger logger;
 
@@ -529,6 +540,7 @@ bool DevServer::start(std::string* error) {
         }
         impl->port = o.port;
     }
+    svr.lengthenListenQueue();
     svr.allowConnections();
     impl->running = true;
     impl->finished = false;
