@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
@@ -22,6 +23,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace moravi::server {
 namespace {
@@ -438,7 +440,6 @@ bool DevServer::start(std::string* error) {
 
     svr.set_read_timeout(kReadTimeoutSeconds);
     svr.set_write_timeout(kWriteTimeoutSeconds);
-    svr.set_keep_alive_max_count(1);
     // Head and body go out in two writes; without this the body waits for the head's ACK.
     svr.set_tcp_nodelay(true);
     svr.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
