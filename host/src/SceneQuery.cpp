@@ -2,8 +2,8 @@
 
 #include "Brisvane/HouseWall.h"
 #include "Element/Album/AlbumPopupBase.h"
-#include "Element/Tutorial/PopupTutorial.h"
 #include "Element/Common/Popup.h"
+#include "Element/Tutorial/PopupTutorial.h"
 #include "Scene/SceneFactory.h"
 #include "Scene/SceneVane.h"
 

@@ -306,6 +306,10 @@ TEST_F(DevServerTest, OnlyGetAndHeadAreServedAndBodiesAreRefusedUnread) {
         {"post",
          "POST /prd/master.json.encrypted.zip HTTP/1.1\r\nContent-Length: 1073741824\r\n\r\nabc",
          "HTTP/1.1 405 "},
+        // Refused at once, not invited with "100 Continue" first.
+        {"post expecting to continue",
+         "POST /prd/x HTTP/1.1\r\nContent-Length: 1073741824\r\nExpect: 100-continue\r\n\r\n",
+         "HTTP/1.1 405 "},
         {"put", "PUT /x HTTP/1.1\r\n\r\n", "HTTP/1.1 405 "},
         {"get with a body", "GET /api/time HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello",
          "HTTP/1.1 413 "},

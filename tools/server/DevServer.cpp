@@ -2,38 +2,34 @@
 
 #include <engine/Utf8.h>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
+#include <httplib.h>
+
 #include <netdb.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
-#include <climits>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <sstream>
 #include <thread>
-
-// A small HTTP/1.1 server of our own rather than a general library's: it only ever serves
-// GET and HEAD of a few files, and what it must guarantee is about the clients it does not
-// trust. Every connection carries one request and gets a deadline for it, bodies are
-// refused unread, stop cuts every connection at once, and what a client sent is escaped
-// before it reaches a log line.
+#include <vector>
 
 namespace moravi::server {
 namespace {
 
+namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 /// Time a client has to send its whole request head.
@@ -42,89 +38,27 @@ constexpr auto kRequestDeadline = std::chrono::seconds(10);
 constexpr auto kResponseDeadline = std::chrono::seconds(60);
 /// Longest request head taken.
 constexpr size_t kMaxHeadBytes = 16 * 1024;
-/// Connections served at once; one more is answered 503 at once.
-constexpr int kMaxConnections = 64;
+/// Longest silence within a request head or while an answer is taken, per read or write.
+constexpr time_t kReadTimeoutSeconds = 5;
+constexpr time_t kWriteTimeoutSeconds = 5;
+/// Connections waiting to be accepted.
+constexpr int kListenQueue = 128;
+/// Connections served at once (more wait for a free thread); each one is bounded by the
+/// deadline above, so clients that stall cannot hold them for long.
+constexpr size_t kServerThreads = 64;
 
-struct Answer {
-    int status = 200;
-    std::string contentType = "text/plain";
-    std::string body;
-    std::string extraHeaders;
-};
+const char* kDefaultWall = R"(<!DOCTYPE html>
+<html lang="ja"><head><meta charset="utf-8"><title>おすすめアプリ</title></head>
+<body><ul id="js-service"></ul></body></html>
+)";
 
-const char* reasonOf(int status) {
-    switch (status) {
-    case 200:
-        return "OK";
-    case 400:
-        return "Bad Request";
-    case 404:
-        return "Not Found";
-    case 405:
-        return "Method Not Allowed";
-    case 408:
-        return "Request Timeout";
-    case 413:
-        return "Payload Too Large";
-    case 431:
-        return "Request Header Fields Too Large";
-    case 500:
-        return "Internal Server Error";
-    case 503:
-        return "Service Unavailable";
-    default:
-        return "Status";
-    }
-}
-
-Answer notFound() {
-    Answer a;
-    a.status = 404;
-    a.body = "not found\n";
-    return a;
-}
-
-Answer plainError(int status) {
-    Answer a;
-    a.status = status;
-    a.body = std::string(reasonOf(status)) + "\n";
-    return a;
-}
-
-// The path of a request target, percent-decoded; false for a broken escape.
-bool decodePath(const std::string& target, std::string& out) {
-    const std::string path = target.substr(0, target.find('?'));
-    out.clear();
-    for (size_t i = 0; i < path.size(); ++i) {
-        char c = path[i];
-        if (c == '%') {
-            auto hex = [](char h) {
-                return h >= '0' && h <= '9'   ? h - '0'
-                       : h >= 'a' && h <= 'f' ? h - 'a' + 10
-                       : h >= 'A' && h <= 'F' ? h - 'A' + 10
-                                              : -1;
-            };
-            if (i + 2 >= path.size())
-                return false;
-            const int hi = hex(path[i + 1]);
-            const int lo = hex(path[i + 2]);
-            if (hi < 0 || lo < 0)
-                return false;
-            c = static_cast<char>(hi * 16 + lo);
-            i += 2;
-        }
-        out += c; // a NUL never makes a plain file name, so it is simply not found
-    }
-    return !out.empty() && out[0] == '/';
-}
-
-// A folder's real path with a trailing '/', or "" when it does not resolve.
+// The root's real path with a trailing '/', or "" when it does not resolve.
 std::string realFolder(const std::string& dir) {
-    char buf[PATH_MAX];
-    if (!::realpath(dir.c_str(), buf))
+    std::error_code ec;
+    std::string real = fs::canonical(dir, ec).string();
+    if (ec || real.empty())
         return "";
-    std::string real = buf;
-    if (real.empty() || real.back() != '/')
+    if (real.back() != '/')
         real += '/';
     return real;
 }
@@ -132,14 +66,10 @@ std::string realFolder(const std::string& dir) {
 // A regular file below the root, read whole: links are followed only while the file they
 // reach stays inside the root (a linked folder or file pointing elsewhere is not served).
 bool readFileInRoot(const std::string& realRoot, const std::string& path, std::string& out) {
-    char buf[PATH_MAX];
-    if (realRoot.empty() || !::realpath(path.c_str(), buf))
-        return false;
-    const std::string real = buf;
-    if (real.compare(0, realRoot.size(), realRoot) != 0)
-        return false;
-    struct stat st;
-    if (::stat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    std::error_code ec;
+    const fs::path real = fs::canonical(path, ec);
+    if (ec || realRoot.empty() || real.string().compare(0, realRoot.size(), realRoot) != 0 ||
+        !fs::is_regular_file(real, ec))
         return false;
     std::ifstream in(real, std::ios::binary);
     if (!in)
@@ -168,51 +98,274 @@ const char* contentTypeOf(const std::string& name) {
     return "application/octet-stream";
 }
 
-const char* kDefaultWall = R"(<!DOCTYPE html>
-<html lang="ja"><head><meta charset="utf-8"><title>おすすめアプリ</title></head>
-<body><ul id="js-service"></ul></body></html>
-)";
-
-std::string lowerCase(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
-// Waits until fd is ready for `events` or the deadline passes; false on timeout or error.
-bool waitFor(int fd, short events, Clock::time_point deadline) {
-    for (;;) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0)
+// A request target whose percent escapes are all complete ("%zz" and a trailing "%4" are
+// not); the library would pass them on undecoded.
+bool hasWellFormedEscapes(const std::string& target) {
+    for (size_t i = 0; i < target.size(); ++i) {
+        if (target[i] != '%')
+            continue;
+        if (i + 2 >= target.size() || !std::isxdigit(static_cast<unsigned char>(target[i + 1])) ||
+            !std::isxdigit(static_cast<unsigned char>(target[i + 2])))
             return false;
-        pollfd p{fd, events, 0};
-        const int rc = ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count(), 1000)));
-        if (rc > 0)
-            return (p.revents & (events | POLLHUP | POLLERR)) != 0;
-        if (rc < 0 && errno != EINTR)
-            return false;
-    }
-}
-
-bool sendAll(int fd, const char* data, size_t size, Clock::time_point deadline) {
-    while (size > 0) {
-        if (!waitFor(fd, POLLOUT, deadline))
-            return false;
-        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
+        i += 2;
     }
     return true;
 }
 
+// The plain-text body of a refusal.
+std::string reasonLine(int status) {
+    switch (status) {
+    case 400:
+        return "Bad Request\n";
+    case 405:
+        return "Method Not Allowed\n";
+    case 408:
+        return "Request Timeout\n";
+    case 413:
+        return "Payload Too Large\n";
+    case 431:
+        return "Request Header Fields Too Large\n";
+    default:
+        return std::to_string(status) + "\n";
+    }
+}
+
+// Sets the refusal of a request this server does not serve (another method, a body, a
+// broken escape) into res; false for a request to route.
+bool refuse(const httplib::Request& req, httplib::Response& res) {
+    int status = 0;
+    if (req.method != "GET" && req.method != "HEAD") {
+        res.set_header("Allow", "GET, HEAD");
+        status = 405;
+    } else if (req.has_header("Transfer-Encoding") ||
+               std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10) != 0) {
+        status = 413;
+    } else if (!hasWellFormedEscapes(req.target)) {
+        status = 400;
+    } else {
+        return false;
+    }
+    res.status = status;
+    res.set_content(reasonLine(status), "text/plain");
+    return true;
+}
+
+bool waitFor(int fd, short events, int timeoutMs) {
+    for (;;) {
+        pollfd p{fd, events, 0};
+        const int rc = ::poll(&p, 1, timeoutMs);
+        if (rc > 0)
+            return true; // ready, or hung up / failed: the read or write says which
+        if (rc == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+// The one piece the library does not have: its reads and writes have a time-out each, so a
+// client sending a byte every few seconds could hold a request (and a server thread, and
+// the stop) for ever, and a request line without an end grows without a limit. This stream
+// gives the whole request head a deadline and a size, and the library reads the request
+// through it (Server::process_request).
+class HeadLimitedStream final : public httplib::Stream {
+public:
+    HeadLimitedStream(int fd, time_t readTimeout, time_t writeTimeout)
+        : _fd(fd), _readTimeoutMs(static_cast<int>(readTimeout * 1000)),
+          _writeTimeoutMs(static_cast<int>(writeTimeout * 1000)),
+          _headDeadline(Clock::now() + kRequestDeadline),
+          _answerDeadline(_headDeadline + kResponseDeadline) {}
+
+    /// The head has been read: its size limit no longer applies, and the answer gets a
+    /// deadline of its own.
+    void headDone() {
+        _inHead = false;
+        _answerDeadline = Clock::now() + kResponseDeadline;
+    }
+    bool timedOut() const { return _timedOut; }
+    bool tooLong() const { return _tooLong; }
+    bool wroteAnything() const { return _wrote; }
+
+    bool is_readable() const override {
+        const int waitMs = readWaitMs();
+        return _pos < _buf.size() || (waitMs > 0 && waitFor(_fd, POLLIN, waitMs));
+    }
+    bool is_writable() const override {
+        const int waitMs = waitLeftMs(_writeTimeoutMs, _answerDeadline);
+        return waitMs > 0 && waitFor(_fd, POLLOUT, waitMs);
+    }
+
+    ssize_t read(char* ptr, size_t size) override {
+        if (_inHead && _consumed >= kMaxHeadBytes) {
+            _tooLong = true;
+            return 0; // ends the head here: the library answers it as an error
+        }
+        if (_pos == _buf.size()) {
+            const int waitMs = readWaitMs();
+            if (waitMs <= 0 || !waitFor(_fd, POLLIN, waitMs)) {
+                _timedOut = _inHead;
+                return -1;
+            }
+            _buf.resize(4096);
+            ssize_t n;
+            do
+                n = ::recv(_fd, _buf.data(), _buf.size(), 0);
+            while (n < 0 && errno == EINTR);
+            _buf.resize(n > 0 ? static_cast<size_t>(n) : 0);
+            _pos = 0;
+            if (n <= 0)
+                return n;
+        }
+        size_t n = std::min(size, _buf.size() - _pos);
+        if (_inHead)
+            n = std::min(n, kMaxHeadBytes - _consumed);
+        std::memcpy(ptr, _buf.data() + _pos, n);
+        _pos += n;
+        _consumed += n;
+        return static_cast<ssize_t>(n);
+    }
+
+    ssize_t write(const char* ptr, size_t size) override {
+        const int waitMs = waitLeftMs(_writeTimeoutMs, _answerDeadline);
+        if (waitMs <= 0 || !waitFor(_fd, POLLOUT, waitMs))
+            return -1;
+        ssize_t n;
+        do
+            n = ::send(_fd, ptr, size, MSG_NOSIGNAL);
+        while (n < 0 && errno == EINTR);
+        _wrote = _wrote || n > 0;
+        return n;
+    }
+
+    void get_remote_ip_and_port(std::string& ip, int& port) const override {
+        address(::getpeername, ip, port);
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override {
+        address(::getsockname, ip, port);
+    }
+    socket_t socket() const override { return _fd; }
+
+private:
+    int readWaitMs() const {
+        return _inHead ? waitLeftMs(_readTimeoutMs, _headDeadline) : _readTimeoutMs;
+    }
+    // The library's time-out for one read or write, cut short by the deadline.
+    static int waitLeftMs(int timeoutMs, Clock::time_point deadline) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        return static_cast<int>(std::min<long long>(left.count(), timeoutMs));
+    }
+
+    template <typename Get> void address(Get get, std::string& ip, int& port) const {
+        sockaddr_storage addr{};
+        socklen_t len = sizeof addr;
+        char host[NI_MAXHOST] = "";
+        char serv[NI_MAXSERV] = "";
+        if (get(_fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0 &&
+            ::getnameinfo(reinterpret_cast<sockaddr*>(&addr), len, host, sizeof host, serv,
+                          sizeof serv, NI_NUMERICHOST | NI_NUMERICSERV) == 0) {
+            ip = host;
+            port = std::atoi(serv);
+        }
+    }
+
+    int _fd;
+    int _readTimeoutMs;
+    int _writeTimeoutMs;
+    Clock::time_point _headDeadline;
+    Clock::time_point _answerDeadline; // the answer, even to a head that came too late
+    std::vector<char> _buf;
+    size_t _pos = 0;
+    size_t _consumed = 0;
+    bool _inHead = true;
+    bool _timedOut = false;
+    bool _tooLong = false;
+    bool _wrote = false;
+};
+
 } // namespace
+
+// The library's server with one request per connection read through HeadLimitedStream,
+// and every open connection known, so that stop can cut them instead of waiting for them.
+class DevServer::HttpServer final : public httplib::Server {
+public:
+    /// Cuts every open connection; connections that arrive later are closed at once.
+    void cutConnections() {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _cutting = true;
+        for (int fd : _open)
+            ::shutdown(fd, SHUT_RDWR);
+    }
+    void allowConnections() {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _cutting = false;
+    }
+    /// The library listens with a queue of 5 pending connections: a burst of more (the
+    /// game fetches its archives at once, a test opens twenty) loses connection attempts,
+    /// which the clients retry only after a second. Listening again on the bound socket
+    /// only lengthens the queue.
+    void lengthenListenQueue() { ::listen(svr_sock_, kListenQueue); }
+    /// Also told of the requests the library itself gives up on without an answer.
+    httplib::Logger logger;
+
+    /// 408 or 431 when the head of the request on this thread came too late or was too
+    /// long (the library then answers 400 or 414), else 0. For the error handler.
+    static int headFault() {
+        return t_stream ? (t_stream->timedOut() ? 408 : t_stream->tooLong() ? 431 : 0) : 0;
+    }
+    /// The client of the request on this thread, for requests that broke off before the
+    /// library noted it.
+    static std::string remoteAddress() {
+        std::string ip = "-";
+        int port = 0;
+        if (t_stream)
+            t_stream->get_remote_ip_and_port(ip, port);
+        return ip;
+    }
+
+private:
+    bool process_and_close_socket(socket_t sock) override {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            if (_cutting) {
+                ::close(sock);
+                return false;
+            }
+            _open.insert(sock);
+        }
+        HeadLimitedStream stream(sock, read_timeout_sec_, write_timeout_sec_);
+        t_stream = &stream;
+        bool closed = false;
+        const bool ok = process_request(stream, true, closed,
+                                        [&stream](httplib::Request&) { stream.headDone(); });
+        if (!ok && stream.timedOut() && !stream.wroteAnything()) {
+            // The request line itself did not arrive in time (the library gives up without
+            // an answer there).
+            static const char kTimeout[] = "HTTP/1.1 408 Request Timeout\r\nContent-Length: "
+                                           "0\r\nConnection: close\r\n\r\n";
+            stream.write(kTimeout, sizeof kTimeout - 1);
+            if (logger) {
+                httplib::Response res;
+                res.status = 408;
+                logger(httplib::Request(), res);
+            }
+        }
+        t_stream = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _open.erase(sock);
+        }
+        // What a refused request still had in flight (a body) is never read.
+        ::shutdown(sock, SHUT_WR);
+        ::close(sock);
+        return ok;
+    }
+
+    static thread_local HeadLimitedStream* t_stream;
+    std::mutex _mutex;
+    std::set<int> _open;
+    bool _cutting = false;
+};
+
+thread_local HeadLimitedStream* DevServer::HttpServer::t_stream = nullptr;
 
 struct DevServer::Impl {
     Options options;
@@ -220,22 +373,23 @@ struct DevServer::Impl {
     Logger logger;
     TimeSource timeSource;
     ArchiveHook archiveHook;
-
-    int listenFd = -1;
-    int wakePipe[2] = {-1, -1};
-    std::thread acceptThread;
+    HttpServer server;
+    std::thread thread;
     std::atomic<bool> running{false};
+    std::atomic<bool> finished{false};
     int port = 0;
 
-    std::mutex mutex;
-    std::condition_variable idle;
-    std::set<int> connections; // open client sockets, cut by stop
-    int active = 0;            // connection threads still running
-
-    void acceptLoop();
-    void serve(int fd, std::string remote);
-    Answer route(const std::string& method, const std::string& path);
-    Answer file(const std::string& folder, const std::string& name, const char* type);
+    void serveFile(const std::string& folder, const std::string& name, const char* type,
+                   httplib::Response& res) const {
+        std::string body;
+        if (!isPlainFileName(name) ||
+            !readFileInRoot(realRoot, options.root + "/" + folder + name, body)) {
+            res.status = 404;
+            res.set_content("not found\n", "text/plain");
+            return;
+        }
+        res.set_content(body, type ? type : contentTypeOf(name));
+    }
 };
 
 DevServer::DevServer(Options options) : _impl(std::make_unique<Impl>()) {
@@ -270,260 +424,166 @@ bool DevServer::isPlainFileName(const std::string& name) {
     return true;
 }
 
-Answer DevServer::Impl::file(const std::string& folder, const std::string& name, const char* type) {
-    Answer a;
-    if (!isPlainFileName(name) ||
-        !readFileInRoot(realRoot, options.root + "/" + folder + name, a.body))
-        return notFound();
-    a.contentType = type ? type : contentTypeOf(name);
-    return a;
-}
-
-Answer DevServer::Impl::route(const std::string& method, const std::string& path) {
-    if (method != "GET" && method != "HEAD") {
-        Answer a = plainError(405);
-        a.extraHeaders = "Allow: GET, HEAD\r\n";
-        return a;
-    }
-    auto after = [&](const char* prefix, std::string& rest) {
-        const size_t n = std::strlen(prefix);
-        if (path.compare(0, n, prefix) != 0)
-            return false;
-        rest = path.substr(n);
-        return true;
-    };
-    std::string name;
-    if (after("/prd/", name)) {
-        Answer a;
-        if (archiveHook && archiveHook(name, a.status, a.body)) {
-            a.contentType = "application/octet-stream";
-            return a;
-        }
-        const bool zip = name.size() > 4 && name.compare(name.size() - 4, 4, ".zip") == 0;
-        return file("", name, zip ? "application/zip" : "application/octet-stream");
-    }
-    if (after("/pages/", name)) {
-        const bool html = name.size() > 5 && name.compare(name.size() - 5, 5, ".html") == 0;
-        return file("pages/", name, html ? "text/html; charset=utf-8" : "application/octet-stream");
-    }
-    if (path == "/api/time") {
-        Answer a;
-        a.extraHeaders = "Cache-Control: no-store\r\n";
-        const double now = timeSource ? timeSource() : static_cast<double>(std::time(nullptr));
-        a.body = "{\"serverTime\":" + std::to_string(static_cast<long long>(now)) + "}";
-        a.contentType = "application/json";
-        return a;
-    }
-    if (path == "/wall/" || path == "/wall") {
-        Answer a;
-        if (!readFileInRoot(realRoot, options.root + "/wall/index.html", a.body))
-            a.body = kDefaultWall;
-        a.contentType = "text/html; charset=utf-8";
-        return a;
-    }
-    // The wall page's own files (its app icons), plain names from the root's wall/ folder.
-    if (after("/wall/", name))
-        return file("wall/", name, nullptr);
-    return notFound();
-}
-
-void DevServer::Impl::serve(int fd, std::string remote) {
-    const auto deadline = Clock::now() + kRequestDeadline;
-    std::string head;
-    char buf[4096];
-    int status = 0;
-    // Only the head is read: a body (nothing served here takes one) is never read, so a
-    // huge upload costs nothing but the connection.
-    while (head.find("\r\n\r\n") == std::string::npos) {
-        if (head.size() > kMaxHeadBytes) {
-            status = 431;
-            break;
-        }
-        if (!waitFor(fd, POLLIN, deadline)) {
-            status = 408;
-            break;
-        }
-        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
-            status = -1; // gone (or cut by stop): nothing to answer
-            break;
-        }
-        if (n > 0)
-            head.append(buf, static_cast<size_t>(n));
-    }
-
-    std::string method = "-", target, path = "-";
-    Answer answer;
-    if (status == 0) {
-        const size_t lineEnd = head.find("\r\n");
-        const std::string line = head.substr(0, lineEnd);
-        const size_t sp1 = line.find(' ');
-        const size_t sp2 = sp1 == std::string::npos ? sp1 : line.find(' ', sp1 + 1);
-        if (sp2 == std::string::npos || line.compare(sp2 + 1, 5, "HTTP/") != 0) {
-            answer = plainError(400);
-        } else {
-            method = line.substr(0, sp1);
-            target = line.substr(sp1 + 1, sp2 - sp1 - 1);
-            std::string decoded;
-            const std::string headers = lowerCase(head.substr(lineEnd + 2));
-            const bool hasBody =
-                headers.find("transfer-encoding:") != std::string::npos ||
-                (headers.find("content-length:") != std::string::npos &&
-                 std::strtoll(headers.c_str() + headers.find("content-length:") + 15, nullptr,
-                              10) != 0);
-            if (!decodePath(target, decoded)) {
-                path = target;
-                answer = plainError(400);
-            } else if (hasBody && (method == "GET" || method == "HEAD")) {
-                path = decoded;
-                answer = plainError(413);
-            } else {
-                path = decoded;
-                answer = route(method, decoded);
-            }
-        }
-    } else if (status > 0) {
-        answer = plainError(status);
-    }
-
-    if (status >= 0) {
-        // A hook's negative status is a server that dies while it sends: the whole body is
-        // announced (and a byte more, so even an empty one is cut), half of it sent.
-        const bool cut = answer.status < 0;
-        if (cut)
-            answer.status = 200;
-        const size_t length = answer.body.size() + (cut ? 1 : 0);
-        std::string response = "HTTP/1.1 " + std::to_string(answer.status) + " " +
-                               reasonOf(answer.status) + "\r\nContent-Type: " + answer.contentType +
-                               "\r\nContent-Length: " + std::to_string(length) + "\r\n" +
-                               answer.extraHeaders + "Connection: close\r\n\r\n";
-        if (method != "HEAD")
-            response += cut ? answer.body.substr(0, answer.body.size() / 2) : answer.body;
-        sendAll(fd, response.data(), response.size(), Clock::now() + kResponseDeadline);
-        if (logger)
-            logger(remote + " " + engine::Utf8::printable(method) + " " +
-                   engine::Utf8::printable(path) + " " + std::to_string(answer.status) + " " +
-                   std::to_string(answer.body.size()));
-    }
-    ::shutdown(fd, SHUT_WR);
-}
-
-void DevServer::Impl::acceptLoop() {
-    for (;;) {
-        pollfd fds[2] = {{listenFd, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            break;
-        }
-        if (fds[1].revents)
-            break; // stop
-        if (!(fds[0].revents & POLLIN))
-            continue;
-        sockaddr_storage addr{};
-        socklen_t len = sizeof addr;
-        const int fd = ::accept4(listenFd, reinterpret_cast<sockaddr*>(&addr), &len,
-                                 SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (fd < 0)
-            continue;
-        char host[NI_MAXHOST] = "?";
-        ::getnameinfo(reinterpret_cast<sockaddr*>(&addr), len, host, sizeof host, nullptr, 0,
-                      NI_NUMERICHOST);
-        std::string remote = host;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (!running || active >= kMaxConnections) {
-                // Busy: say so at once instead of letting the client wait in a queue.
-                const std::string busy = "HTTP/1.1 503 Service Unavailable\r\nContent-Length: "
-                                         "0\r\nConnection: close\r\n\r\n";
-                ::send(fd, busy.data(), busy.size(), MSG_NOSIGNAL);
-                ::close(fd);
-                continue;
-            }
-            ++active;
-            connections.insert(fd);
-        }
-        try {
-            std::thread([this, fd, remote] {
-                serve(fd, remote);
-                std::lock_guard<std::mutex> lock(mutex);
-                connections.erase(fd);
-                ::close(fd);
-                if (--active == 0)
-                    idle.notify_all();
-            }).detach();
-        } catch (const std::exception&) {
-            std::lock_guard<std::mutex> lock(mutex);
-            connections.erase(fd);
-            ::close(fd);
-            if (--active == 0)
-                idle.notify_all();
-        }
-    }
-}
-
 bool DevServer::start(std::string* error) {
     if (_impl->running)
         return true;
     Impl* impl = _impl.get();
+    auto& svr = impl->server;
     const auto& o = impl->options;
-    auto fail = [&](const std::string& why) {
+
+    std::error_code ec;
+    if (!fs::is_directory(o.root, ec)) {
         if (error)
-            *error = why;
-        if (impl->listenFd >= 0)
-            ::close(impl->listenFd);
-        impl->listenFd = -1;
-        for (int& p : impl->wakePipe) {
-            if (p >= 0)
-                ::close(p);
-            p = -1;
-        }
+            *error = "the root folder " + o.root + " does not exist";
         return false;
-    };
-    struct stat st;
-    if (::stat(o.root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return fail("the root folder " + o.root + " does not exist");
+    }
     impl->realRoot = realFolder(o.root);
 
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
-    addrinfo* found = nullptr;
-    const std::string service = std::to_string(o.port);
-    const std::string where = o.host + ":" + std::to_string(o.port);
-    if (::getaddrinfo(o.host.c_str(), service.c_str(), &hints, &found) != 0 || !found)
-        return fail("cannot listen on " + where + ": unknown address");
-    for (addrinfo* ai = found; ai && impl->listenFd < 0; ai = ai->ai_next) {
-        const int fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_CLOEXEC, ai->ai_protocol);
-        if (fd < 0)
-            continue;
-        // Reusing an address in TIME_WAIT is all a restart needs (no SO_REUSEPORT, with
-        // which a second server could bind the same port and take half of the requests).
+    svr.set_read_timeout(kReadTimeoutSeconds);
+    svr.set_write_timeout(kWriteTimeoutSeconds);
+    // Head and body go out in two writes; without this the body waits for the head's ACK.
+    svr.set_tcp_nodelay(true);
+    svr.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
+    // Nothing served here takes a body; the pre-routing handler refuses every request that
+    // has one before the library would read it, and this bounds what could slip past.
+    svr.set_payload_max_length(0);
+
+    // Nothing served here takes a body: a request that would send one is refused from its
+    // head alone, before the library reads anything more, and before it would invite the
+    // body with "100 Continue".
+    svr.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+        return refuse(req, res) ? httplib::Server::HandlerResponse::Handled
+                                : httplib::Server::HandlerResponse::Unhandled;
+    });
+    svr.set_expect_100_continue_handler([](const httplib::Request& req, httplib::Response& res) {
+        return refuse(req, res) ? res.status : 100;
+    });
+    svr.set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+            if (const int fault = HttpServer::headFault()) {
+                res.status = fault;
+                res.set_content(reasonLine(fault), "text/plain");
+            }
+            return httplib::Server::HandlerResponse::Unhandled;
+        }));
+
+    svr.Get(R"(/prd/(.*))", [impl](const httplib::Request& req, httplib::Response& res) {
+        // The path arrives decoded, so "%2e%2e" is already ".." here.
+        const std::string name = req.matches[1];
+        std::string body;
+        int status = 200;
+        if (impl->archiveHook && impl->archiveHook(name, status, body)) {
+            if (status < 0) {
+                // A server that dies while it sends: the whole body is announced (and a
+                // byte more, so even an empty one is cut), half of it sent, then the
+                // connection is dropped.
+                res.status = 200;
+                auto shared = std::make_shared<std::string>(std::move(body));
+                res.set_content_provider(shared->size() + 1, "application/octet-stream",
+                                         [shared](size_t offset, size_t, httplib::DataSink& sink) {
+                                             const size_t half = shared->size() / 2;
+                                             if (offset < half) {
+                                                 sink.write(shared->data() + offset, half - offset);
+                                                 return true;
+                                             }
+                                             return false;
+                                         });
+                return;
+            }
+            res.status = status;
+            res.set_content(body, "application/octet-stream");
+            return;
+        }
+        const bool zip = name.size() > 4 && name.compare(name.size() - 4, 4, ".zip") == 0;
+        impl->serveFile("", name, zip ? "application/zip" : "application/octet-stream", res);
+    });
+    svr.Get(R"(/pages/(.*))", [impl](const httplib::Request& req, httplib::Response& res) {
+        const std::string name = req.matches[1];
+        const bool html = name.size() > 5 && name.compare(name.size() - 5, 5, ".html") == 0;
+        impl->serveFile("pages/", name,
+                        html ? "text/html; charset=utf-8" : "application/octet-stream", res);
+    });
+    svr.Get("/api/time", [impl](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Cache-Control", "no-store");
+        const double now =
+            impl->timeSource ? impl->timeSource() : static_cast<double>(std::time(nullptr));
+        res.set_content("{\"serverTime\":" + std::to_string(static_cast<long long>(now)) + "}",
+                        "application/json");
+    });
+    auto wall = [impl](const httplib::Request&, httplib::Response& res) {
+        std::string page;
+        if (!readFileInRoot(impl->realRoot, impl->options.root + "/wall/index.html", page))
+            page = kDefaultWall;
+        res.set_content(page, "text/html; charset=utf-8");
+    };
+    svr.Get("/wall/", wall);
+    svr.Get("/wall", wall);
+    // The wall page's own files (its app icons), plain names from the root's wall/ folder.
+    svr.Get(R"(/wall/(.+))", [impl](const httplib::Request& req, httplib::Response& res) {
+        impl->serveFile("wall/", req.matches[1], nullptr, res);
+    });
+    const httplib::Logger log = [impl](const httplib::Request& req, const httplib::Response& res) {
+        if (!impl->logger)
+            return;
+        // Method and path are the client's own bytes (the path decoded): escaped, so that
+        // they cannot forge or break a line.
+        const std::string remote =
+            req.remote_addr.empty() ? HttpServer::remoteAddress() : req.remote_addr;
+        impl->logger(remote + " " + engine::Utf8::printable(req.method.empty() ? "-" : req.method) +
+                     " " + engine::Utf8::printable(req.path.empty() ? "-" : req.path) + " " +
+                     std::to_string(res.status) + " " + std::to_string(res.body.size()));
+    };
+    svr.set_logger(log);
+    svr.logger = log;
+
+    // The library's default also sets SO_REUSEPORT, with which a second server could bind
+    // the same port and silently take half of the requests. Reusing an address in TIME_WAIT
+    // is all a restart needs.
+    svr.set_socket_options([](socket_t sock) {
         int yes = 1;
-        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        if (::bind(fd, ai->ai_addr, ai->ai_addrlen) == 0 && ::listen(fd, 64) == 0)
-            impl->listenFd = fd;
-        else
-            ::close(fd);
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+
+    if (o.port == 0) {
+        impl->port = svr.bind_to_any_port(o.host.c_str());
+        if (impl->port <= 0) {
+            if (error)
+                *error = "cannot listen on " + o.host;
+            return false;
+        }
+    } else {
+        if (!svr.bind_to_port(o.host.c_str(), o.port)) {
+            if (error)
+                *error = "cannot listen on " + o.host + ":" + std::to_string(o.port);
+            return false;
+        }
+        impl->port = o.port;
     }
-    ::freeaddrinfo(found);
-    if (impl->listenFd < 0)
-        return fail("cannot listen on " + where + ": " + std::strerror(errno));
-    sockaddr_storage bound{};
-    socklen_t len = sizeof bound;
-    ::getsockname(impl->listenFd, reinterpret_cast<sockaddr*>(&bound), &len);
-    impl->port = bound.ss_family == AF_INET6
-                     ? ntohs(reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port)
-                     : ntohs(reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
-    if (::pipe2(impl->wakePipe, O_CLOEXEC) != 0)
-        return fail(std::string("cannot start the server: ") + std::strerror(errno));
+    svr.lengthenListenQueue();
+    svr.allowConnections();
     impl->running = true;
+    impl->finished = false;
     try {
-        impl->acceptThread = std::thread([impl] { impl->acceptLoop(); });
+        impl->thread = std::thread([impl] {
+            impl->server.listen_after_bind();
+            impl->finished = true;
+        });
     } catch (const std::exception& e) {
         impl->running = false;
-        return fail(std::string("cannot start the server thread: ") + e.what());
+        if (error)
+            *error = std::string("cannot start the server thread: ") + e.what();
+        return false;
+    }
+    // A stop that comes before the thread has begun to listen would be lost, so start
+    // returns only once the server accepts connections.
+    while (!svr.is_running() && !impl->finished)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (impl->finished) {
+        impl->thread.join();
+        impl->running = false;
+        if (error)
+            *error = "the server stopped at once on " + o.host + ":" + std::to_string(impl->port);
+        return false;
     }
     return true;
 }
@@ -531,23 +591,12 @@ bool DevServer::start(std::string* error) {
 void DevServer::stop() {
     if (!_impl || !_impl->running.exchange(false))
         return;
-    Impl* impl = _impl.get();
-    const char wake = 1;
-    (void)!::write(impl->wakePipe[1], &wake, 1);
-    if (impl->acceptThread.joinable())
-        impl->acceptThread.join();
-    ::close(impl->listenFd);
-    impl->listenFd = -1;
-    std::unique_lock<std::mutex> lock(impl->mutex);
-    // Slow or stalled clients do not hold the stop: their connections are cut.
-    for (int fd : impl->connections)
-        ::shutdown(fd, SHUT_RDWR);
-    impl->idle.wait(lock, [impl] { return impl->active == 0; });
-    lock.unlock();
-    for (int& p : impl->wakePipe) {
-        ::close(p);
-        p = -1;
-    }
+    // The listening socket closes first, then slow or stalled clients are cut rather than
+    // waited for; the library joins its threads once they have let go.
+    _impl->server.stop();
+    _impl->server.cutConnections();
+    if (_impl->thread.joinable())
+        _impl->thread.join();
 }
 
 bool DevServer::isRunning() const {

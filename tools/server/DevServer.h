@@ -57,6 +57,7 @@ public:
     static bool isPlainFileName(const std::string& name);
 
 private:
+    class HttpServer;
     struct Impl;
     std::unique_ptr<Impl> _impl;
 };

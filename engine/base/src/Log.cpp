@@ -38,10 +38,14 @@ std::string vformat(const char* format, va_list args) {
 
 const char* levelName(Log::kLevel level) {
     switch (level) {
-    case Log::kLevel::kDebug: return "D";
-    case Log::kLevel::kInfo: return "I";
-    case Log::kLevel::kWarn: return "W";
-    case Log::kLevel::kError: return "E";
+    case Log::kLevel::kDebug:
+        return "D";
+    case Log::kLevel::kInfo:
+        return "I";
+    case Log::kLevel::kWarn:
+        return "W";
+    case Log::kLevel::kError:
+        return "E";
     }
     return "?";
 }

@@ -8,9 +8,13 @@ void Action::startWithTarget(Node* target) {
     _originalTarget = _target = target;
 }
 
-void Action::stop() { _target = nullptr; }
+void Action::stop() {
+    _target = nullptr;
+}
 
-bool Action::isDone() const { return true; }
+bool Action::isDone() const {
+    return true;
+}
 
 bool ActionInterval::initWithDuration(float duration) {
     _duration = duration;

@@ -16,7 +16,9 @@ Clock* Clock::getInstance() {
     return clock;
 }
 
-Clock::Clock() { reset(); }
+Clock::Clock() {
+    reset();
+}
 
 void Clock::reset() {
     std::lock_guard<std::mutex> lock(_mutex);
@@ -40,7 +42,9 @@ double Clock::getEpochTime() const {
     return _epochAtStart + _frameTime;
 }
 
-int64_t Clock::getEpochSeconds() const { return static_cast<int64_t>(std::floor(getEpochTime())); }
+int64_t Clock::getEpochSeconds() const {
+    return static_cast<int64_t>(std::floor(getEpochTime()));
+}
 
 void Clock::jump(double seconds) {
     std::lock_guard<std::mutex> lock(_mutex);

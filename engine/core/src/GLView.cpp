@@ -20,8 +20,12 @@ GLView* GLView::create(const std::string& viewName) {
     return v;
 }
 
-void GLView::setContextAttrs(const ContextAttrs& attrs) { attrsStore() = attrs; }
-const GLView::ContextAttrs& GLView::getContextAttrs() { return attrsStore(); }
+void GLView::setContextAttrs(const ContextAttrs& attrs) {
+    attrsStore() = attrs;
+}
+const GLView::ContextAttrs& GLView::getContextAttrs() {
+    return attrsStore();
+}
 
 void GLView::setFrameSize(float width, float height) {
     _frameSize = Size(width, height);

@@ -27,7 +27,9 @@ struct Scheduler::Update {
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
-Scheduler::TargetState& Scheduler::target(void* t) { return _targets[t]; }
+Scheduler::TargetState& Scheduler::target(void* t) {
+    return _targets[t];
+}
 
 void Scheduler::releaseTarget(void* t) {
     auto it = _targets.find(t);
@@ -167,7 +169,9 @@ void Scheduler::resumeTarget(void* t) {
     it->second.paused = false;
 }
 
-bool Scheduler::isTargetPaused(void* t) const { return targetPaused(t); }
+bool Scheduler::isTargetPaused(void* t) const {
+    return targetPaused(t);
+}
 
 void Scheduler::performFunctionInMainThread(std::function<void()> function) {
     std::lock_guard<std::mutex> lock(_queueMutex);

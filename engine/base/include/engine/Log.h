@@ -34,8 +34,8 @@ std::string stringFormat(const char* format, ...) __attribute__((format(printf, 
 
 /// Writes the assertion line for the current source position when cond is false.
 #define ENGINE_ASSERT_LINE() ::engine::logAssertion(__FILE__, __func__, __LINE__)
-#define ENGINE_CHECK(cond)                                                                  \
-    do {                                                                                    \
-        if (!(cond))                                                                        \
-            ENGINE_ASSERT_LINE();                                                           \
+#define ENGINE_CHECK(cond)                                                                         \
+    do {                                                                                           \
+        if (!(cond))                                                                               \
+            ENGINE_ASSERT_LINE();                                                                  \
     } while (0)

@@ -49,7 +49,9 @@ public:
     bool isAnimating() const { return _animating; }
     unsigned long getTotalFrames() const { return _totalFrames; }
     /// Called after every frame's update to draw it (set by the render module).
-    void setFrameRenderer(std::function<void(Director*)> renderer) { _renderer = std::move(renderer); }
+    void setFrameRenderer(std::function<void(Director*)> renderer) {
+        _renderer = std::move(renderer);
+    }
 
     // --- scenes ---
     /// Starts with a scene, entering it at once.

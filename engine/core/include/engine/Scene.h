@@ -19,7 +19,8 @@ public:
 /// and the incoming one onEnterTransitionDidFinish.
 class TransitionFade final : public Scene {
 public:
-    static TransitionFade* create(float duration, Scene* scene, const Color3B& color = Color3B::BLACK);
+    static TransitionFade* create(float duration, Scene* scene,
+                                  const Color3B& color = Color3B::BLACK);
     bool init(float duration, Scene* scene, const Color3B& color);
     ~TransitionFade() override;
 
