@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "../../engine/render/src/PictureScaler.h"
 #include "RenderFixture.h"
 
 using namespace engine;
@@ -104,6 +105,60 @@ TEST(SteadyCopyEdges, ShrinkingDoesNotDarkenAgainstTransparency) {
     for (int i = 0; i < 3; ++i)
         out.renderScene(scene.get(), view);
     EXPECT_TRUE(render_test::colorNear(out.readPixel(50, 50), 255, 128, 128, 6));
+}
+
+// A large picture's copy is made a band of rows per frame; the bands must give the very
+// pixels of the whole shrink, whatever the band boundaries.
+TEST(PictureScalerBands, GiveThePixelsOfTheWholeShrink) {
+    struct Case {
+        int w, h, outW, outH, band;
+    };
+    const Case cases[] = {{97, 61, 40, 23, 1}, {97, 61, 40, 23, 7}, {960, 171, 540, 96, 13},
+                          {50, 50, 50, 50, 3}, {31, 200, 5, 9, 4},  {64, 64, 1, 1, 1}};
+    for (const Case& c : cases) {
+        // A picture with a part inside it, of varying colour and alpha.
+        const int stride = c.w + 6, rows = c.h + 4;
+        std::vector<uint8_t> rgba(static_cast<size_t>(stride) * rows * 4);
+        for (size_t i = 0; i < rgba.size(); ++i)
+            rgba[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+        const std::vector<uint8_t> whole =
+            PictureScaler::shrink(rgba.data(), stride, 3, 2, c.w, c.h, c.outW, c.outH);
+        std::vector<uint8_t> banded(whole.size(), 0);
+        for (int r = 0; r < c.outH; r += c.band)
+            PictureScaler::shrinkRows(rgba.data(), stride, 3, 2, c.w, c.h, c.outW, c.outH, r,
+                                      r + c.band, banded.data());
+        EXPECT_EQ(banded, whole) << c.w << "x" << c.h << " -> " << c.outW << "x" << c.outH
+                                 << " in bands of " << c.band;
+    }
+}
+
+// A full-screen picture shown shrunk is drawn directly while its copy is made over the
+// next frames, then from the copy, which looks like the direct drawing.
+TEST(SteadyCopyEdges, LargePictureEndsDrawnFromItsCopy) {
+    OffscreenRenderer out(200, 200);
+    GLView* view = render_test::makeView(200, 200, 200);
+    RefPtr<Scene> scene(Scene::create());
+    RefPtr<Texture2D> texture = Picture(1200, 1200)
+                                    .fill(0, 0, 600, 600, Color4B(255, 0, 0, 255))
+                                    .fill(600, 0, 1200, 600, Color4B(0, 255, 0, 255))
+                                    .fill(0, 600, 600, 1200, Color4B(0, 0, 255, 255))
+                                    .fill(600, 600, 1200, 1200, Color4B(255, 255, 0, 255))
+                                    .texture();
+    Sprite* sprite = Sprite::createWithTexture(texture.get());
+    sprite->setScale(150.0f / 1200);
+    sprite->setPosition(100, 100);
+    scene->addChild(sprite);
+    std::vector<Color4B> first;
+    for (int frame = 0; frame < 12; ++frame) {
+        out.renderScene(scene.get(), view);
+        std::vector<Color4B> now = {out.readPixel(60, 60), out.readPixel(140, 60),
+                                    out.readPixel(60, 140), out.readPixel(140, 140)};
+        if (frame == 0)
+            first = now;
+        for (size_t i = 0; i < now.size(); ++i)
+            EXPECT_TRUE(render_test::colorNear(now[i], first[i].r, first[i].g, first[i].b, 8))
+                << "frame " << frame << " point " << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, SteadyCopy, ::testing::ValuesIn(kLooks),

@@ -32,15 +32,28 @@ std::vector<Span> spans(int in, int out) {
 
 std::vector<uint8_t> PictureScaler::shrink(const uint8_t* rgba, int stride, int x, int y, int w,
                                            int h, int outW, int outH) {
-    std::vector<uint8_t> out(static_cast<size_t>(outW) * outH * 4, 0);
-    if (!rgba || w <= 0 || h <= 0 || outW <= 0 || outH <= 0)
-        return out;
+    std::vector<uint8_t> out(static_cast<size_t>(std::max(outW, 0)) * std::max(outH, 0) * 4, 0);
+    shrinkRows(rgba, stride, x, y, w, h, outW, outH, 0, outH, out.data());
+    return out;
+}
+
+void PictureScaler::shrinkRows(const uint8_t* rgba, int stride, int x, int y, int w, int h,
+                               int outW, int outH, int rowBegin, int rowEnd, uint8_t* out) {
+    rowBegin = std::max(rowBegin, 0);
+    rowEnd = std::min(rowEnd, outH);
+    if (!rgba || !out || w <= 0 || h <= 0 || outW <= 0 || outH <= 0 || rowBegin >= rowEnd)
+        return;
     const std::vector<Span> cols = spans(w, outW), rows = spans(h, outH);
+    // The input rows the band covers.
+    const Span& lastRow = rows[static_cast<size_t>(rowEnd - 1)];
+    const int inBegin = rows[static_cast<size_t>(rowBegin)].first;
+    const int inEnd =
+        std::min(h, lastRow.first + static_cast<int>(std::max<size_t>(lastRow.weights.size(), 1)));
     // Horizontal pass into premultiplied floats, then vertical.
-    std::vector<float> mid(static_cast<size_t>(outW) * h * 4);
-    for (int r = 0; r < h; ++r) {
+    std::vector<float> mid(static_cast<size_t>(outW) * std::max(inEnd - inBegin, 0) * 4);
+    for (int r = inBegin; r < inEnd; ++r) {
         const uint8_t* line = rgba + (static_cast<size_t>(y + r) * stride + x) * 4;
-        float* dst = &mid[static_cast<size_t>(r) * outW * 4];
+        float* dst = &mid[static_cast<size_t>(r - inBegin) * outW * 4];
         for (int c = 0; c < outW; ++c) {
             const Span& s = cols[static_cast<size_t>(c)];
             float acc[4] = {0, 0, 0, 0};
@@ -55,14 +68,15 @@ std::vector<uint8_t> PictureScaler::shrink(const uint8_t* rgba, int stride, int 
             std::copy(acc, acc + 4, dst + c * 4);
         }
     }
-    for (int r = 0; r < outH; ++r) {
+    for (int r = rowBegin; r < rowEnd; ++r) {
         const Span& s = rows[static_cast<size_t>(r)];
-        uint8_t* dst = &out[static_cast<size_t>(r) * outW * 4];
+        uint8_t* dst = out + static_cast<size_t>(r) * outW * 4;
         for (int c = 0; c < outW; ++c) {
             float acc[4] = {0, 0, 0, 0};
             for (size_t k = 0; k < s.weights.size(); ++k) {
                 const float* p =
-                    &mid[(static_cast<size_t>(s.first + static_cast<int>(k)) * outW + c) * 4];
+                    &mid[(static_cast<size_t>(s.first + static_cast<int>(k) - inBegin) * outW + c) *
+                         4];
                 for (int i = 0; i < 4; ++i)
                     acc[i] += s.weights[k] * p[i];
             }
@@ -76,7 +90,6 @@ std::vector<uint8_t> PictureScaler::shrink(const uint8_t* rgba, int stride, int 
             q[3] = static_cast<uint8_t>(std::clamp(acc[3] + 0.5f, 0.0f, 255.0f));
         }
     }
-    return out;
 }
 
 std::vector<uint8_t> PictureScaler::transform(const uint8_t* rgba, int w, int h, float originX,

@@ -13,6 +13,11 @@ public:
     /// (each no larger than the part). Straight-alpha RGBA in and out.
     static std::vector<uint8_t> shrink(const uint8_t* rgba, int stride, int x, int y, int w, int h,
                                        int outW, int outH);
+    /// The same shrink, output rows [rowBegin, rowEnd) only, written into `out` (outW x
+    /// outH RGBA, the other rows left as they are): a large picture can be made a band at a
+    /// time, the bands giving exactly the pixels of the whole.
+    static void shrinkRows(const uint8_t* rgba, int stride, int x, int y, int w, int h, int outW,
+                           int outH, int rowBegin, int rowEnd, uint8_t* out);
     /// A w x h picture mapped onto the parallelogram origin + u * du + v * dv (u, v in
     /// 0..1 across and down the picture), drawn into outW x outH pixels; bilinear, with
     /// anti-aliased edges. Straight-alpha RGBA in and out.

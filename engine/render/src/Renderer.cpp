@@ -37,6 +37,10 @@ std::vector<Renderer::ClipTest>& extraClipTests() {
 
 // Cached pictures unused for this many frames are dropped.
 constexpr unsigned long kEvictAfterFrames = 120;
+// Source pixels shrunk into copies per frame (a few milliseconds): a scene's first frames
+// would otherwise make the copies of all its pictures at once, a full-screen background
+// alone taking over 15 ms. A copy not finished yet is drawn directly meanwhile.
+constexpr long kCopyPixelsPerFrame = 300000;
 
 } // namespace
 
@@ -66,6 +70,9 @@ struct Renderer::Impl {
         sdl::TexturePtr texture;
         unsigned long lastUsed = 0;
         bool built = false;
+        // A copy made a band of rows at a time: the rows made so far.
+        std::vector<uint8_t> partial;
+        int rowsDone = 0;
     };
     std::map<ScaledKey, ScaledEntry> scaled;
     // Turned copies: texture, greyed, source x, y, w, h, the picture's edges across and
@@ -76,8 +83,9 @@ struct Renderer::Impl {
     // Round corners (white, alpha coverage) by radius and ring width in window pixels.
     std::map<std::pair<int, int>, RefPtr<Texture2D>> corners;
 
-    /// The copy under `key` once it has been asked for two frames running (made then by
-    /// `make`), else null: a look that changes every frame is not worth a copy.
+    /// The copy under `key` once it has been asked for two frames running and `make` has
+    /// finished it, else null: a look that changes every frame is not worth a copy. `make`
+    /// fills the entry's texture and returns true when done, or false to go on next frame.
     template <typename Key, typename Make>
     SDL_Texture* steadyCopy(std::map<Key, ScaledEntry>& copies, const Key& key, Texture2D* texture,
                             Make make) {
@@ -101,13 +109,12 @@ struct Renderer::Impl {
         ScaledEntry& e = it->second;
         const bool steady = e.lastUsed + 1 >= frame;
         e.lastUsed = frame;
-        if (steady && !e.built) {
+        if (steady && !e.built && make(e))
             e.built = true;
-            e.texture = make();
-        }
         return e.texture.get();
     }
     unsigned long frame = 0;
+    long copyBudget = 0; // source pixels still to be shrunk into copies this frame
     double statSince = 0, fps = 0;
     unsigned statFrames = 0;
 
@@ -245,6 +252,7 @@ void Renderer::drawScene(Scene* scene, const GLView* view) {
     if (!_renderer)
         return;
     ++_impl->frame;
+    _impl->copyBudget = kCopyPixelsPerFrame;
     Canvas canvas(_renderer, getOutputWidth(), getOutputHeight());
     canvas.clear(_clearColor);
     if (scene) {
@@ -438,13 +446,38 @@ void Renderer::drawImage(Canvas& canvas, Texture2D* texture, const Rect& source,
             static_cast<long>(px.w) * px.h <= 4096L * 4096) {
             const Impl::ScaledKey key{texture, greyed, sx,       sy,       sw,  sh,
                                       px.w,    px.h,   px.flipX, px.flipY, look};
-            SDL_Texture* copy = _impl->steadyCopy(_impl->scaled, key, texture, [&] {
-                std::vector<uint8_t> shown = sourcePixels(px.w, px.h);
-                if (shown.empty())
-                    return sdl::TexturePtr();
+            auto make = [&](Impl::ScaledEntry& e) {
+                const std::vector<uint8_t>& pixels = texture->getPixels();
+                if (pixels.size() < static_cast<size_t>(tw) * th * 4)
+                    return true; // nothing to copy: drawn directly
+                // As many rows as this frame's share allows, at least one in a frame that
+                // has made nothing yet, so that any picture gets finished.
+                const long perRow = std::max(1L, static_cast<long>(sw) * sh / px.h);
+                int rows = px.h - e.rowsDone;
+                if (_impl->copyBudget < perRow * rows) {
+                    rows = static_cast<int>(std::max(0L, _impl->copyBudget) / perRow);
+                    if (rows == 0 && _impl->copyBudget == kCopyPixelsPerFrame)
+                        rows = 1;
+                    if (rows == 0)
+                        return false;
+                }
+                if (e.partial.empty())
+                    e.partial.assign(static_cast<size_t>(px.w) * px.h * 4, 0);
+                PictureScaler::shrinkRows(pixels.data(), tw, sx, sy, sw, sh, px.w, px.h, e.rowsDone,
+                                          e.rowsDone + rows, e.partial.data());
+                e.rowsDone += rows;
+                _impl->copyBudget -= perRow * rows;
+                if (e.rowsDone < px.h)
+                    return false;
+                std::vector<uint8_t> shown = std::move(e.partial);
+                e.partial = std::vector<uint8_t>();
+                if (greyed)
+                    makeGrey(shown);
                 bake(shown, px.w, px.h, px.flipX, px.flipY, modulate);
-                return makeTexture(_renderer, shown.data(), px.w, px.h);
-            });
+                e.texture = makeTexture(_renderer, shown.data(), px.w, px.h);
+                return true;
+            };
+            SDL_Texture* copy = _impl->steadyCopy(_impl->scaled, key, texture, make);
             if (copy) {
                 canvas.blit(copy, px);
                 return;
@@ -466,19 +499,21 @@ void Renderer::drawImage(Canvas& canvas, Texture2D* texture, const Rect& source,
         const int w = static_cast<int>(std::ceil(*std::max_element(xs, xs + 4))) + 1 - offX;
         const int h = static_cast<int>(std::ceil(*std::max_element(ys, ys + 4))) + 1 - offY;
         if (w > 0 && h > 0 && static_cast<long>(w) * h <= 4096L * 4096) {
-            SDL_Texture* copy = _impl->steadyCopy(_impl->turned, key, texture, [&] {
-                // Shrunk first (area average), then turned (bilinear).
-                const int pw = std::clamp(static_cast<int>(std::ceil(qu.length())), 1, sw);
-                const int ph = std::clamp(static_cast<int>(std::ceil(qv.length())), 1, sh);
-                std::vector<uint8_t> small = sourcePixels(pw, ph);
-                if (small.empty())
-                    return sdl::TexturePtr();
-                std::vector<uint8_t> shown = PictureScaler::transform(
-                    small.data(), pw, ph, static_cast<float>(-offX), static_cast<float>(-offY),
-                    qu.x, qu.y, qv.x, qv.y, w, h);
-                bake(shown, w, h, false, false, modulate);
-                return makeTexture(_renderer, shown.data(), w, h);
-            });
+            SDL_Texture* copy =
+                _impl->steadyCopy(_impl->turned, key, texture, [&](Impl::ScaledEntry& e) {
+                    // Shrunk first (area average), then turned (bilinear).
+                    const int pw = std::clamp(static_cast<int>(std::ceil(qu.length())), 1, sw);
+                    const int ph = std::clamp(static_cast<int>(std::ceil(qv.length())), 1, sh);
+                    std::vector<uint8_t> small = sourcePixels(pw, ph);
+                    if (small.empty())
+                        return true;
+                    std::vector<uint8_t> shown = PictureScaler::transform(
+                        small.data(), pw, ph, static_cast<float>(-offX), static_cast<float>(-offY),
+                        qu.x, qu.y, qv.x, qv.y, w, h);
+                    bake(shown, w, h, false, false, modulate);
+                    e.texture = makeTexture(_renderer, shown.data(), w, h);
+                    return true;
+                });
             if (copy) {
                 Canvas::PixelRect at;
                 at.x = static_cast<int>(std::lround(p0.x)) + offX;
