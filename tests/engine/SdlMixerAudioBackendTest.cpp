@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -76,38 +75,6 @@ TEST_F(SdlMixerAudioBackendTest, StartsOnTheDummyDriverAndPlaysEffects) {
     unsigned c = backend.playEffect("se_tap.wav", _wav, true, 1.0f, 0.0f, 1.0f);
     backend.unloadEffect("se_tap.wav", _wav);
     EXPECT_FALSE(backend.isEffectPlaying(c));
-}
-
-// Hours of talks play hundreds of voices once each: the decoded effects kept for playing
-// again stay within a bound, while a preloaded effect and one still sounding are kept.
-TEST_F(SdlMixerAudioBackendTest, PlayedEffectsKeptStayBounded) {
-    SdlMixerAudioBackend backend;
-    if (!backend.isOpen())
-        GTEST_SKIP() << "no dummy audio driver";
-    const std::string tap = _dir.write("se_keep.wav", wavFile());
-    backend.preloadEffect("se_keep.wav", tap);
-    const std::string loopFile = _dir.write("se_loop.wav", wavFile());
-    const unsigned loop = backend.playEffect("se_loop.wav", loopFile, true, 1.0f, 0.0f, 1.0f);
-    ASSERT_NE(loop, 0u);
-    size_t most = 0;
-    for (int i = 0; i < 80; ++i) {
-        const std::string name = "voice_" + std::to_string(i) + ".wav";
-        const std::string path = _dir.write(name, wavFile());
-        const unsigned id = backend.playEffect(name, path, false, 1.0f, 0.0f, 1.0f);
-        ASSERT_NE(id, 0u) << name;
-        backend.stopEffect(id);
-        most = std::max(most, backend.getPlayedBytesKept());
-    }
-    // 80 voices of about 350 KB each were played: far more than the bound.
-    EXPECT_LE(most, SdlMixerAudioBackend::kPlayedBytesKept);
-    EXPECT_LT(backend.getChunkCount(), 60u);
-    EXPECT_TRUE(backend.isEffectPlaying(loop)) << "the looping effect was freed while sounding";
-    // The preloaded effect is still there: playing it loads nothing new.
-    const size_t chunks = backend.getChunkCount();
-    const unsigned again = backend.playEffect("se_keep.wav", tap, false, 1.0f, 0.0f, 1.0f);
-    EXPECT_NE(again, 0u);
-    EXPECT_EQ(backend.getChunkCount(), chunks);
-    backend.stopAllEffects();
 }
 
 TEST_F(SdlMixerAudioBackendTest, MusicChannelPlaysPausesAndStops) {

@@ -21,8 +21,6 @@ struct SdlMixerAudioBackend::Chunk {
     Chunk(const Chunk&) = delete;
     Chunk& operator=(const Chunk&) = delete;
     Mix_Chunk* chunk;
-    bool pinned = false; // preloaded: kept until unloaded
-    unsigned long lastUsed = 0;
 };
 
 struct SdlMixerAudioBackend::Music {
@@ -164,10 +162,8 @@ void SdlMixerAudioBackend::setBackgroundMusicVolume(float volume) {
 
 SdlMixerAudioBackend::Chunk* SdlMixerAudioBackend::loadChunk(const std::string& fullPath) {
     auto it = _chunks.find(fullPath);
-    if (it != _chunks.end()) {
-        it->second->lastUsed = ++_plays;
+    if (it != _chunks.end())
         return it->second.get();
-    }
     Mix_Chunk* c = nullptr;
     std::string error;
     if (!AudioDecoder::needsDecoder(fullPath)) {
@@ -190,41 +186,7 @@ SdlMixerAudioBackend::Chunk* SdlMixerAudioBackend::loadChunk(const std::string& 
         logError("SdlMixerAudioBackend: cannot load %s: %s", fullPath.c_str(), error.c_str());
         return nullptr;
     }
-    Chunk* made = _chunks.emplace(fullPath, std::make_unique<Chunk>(c)).first->second.get();
-    made->lastUsed = ++_plays;
-    trimChunks(made);
-    return made;
-}
-
-size_t SdlMixerAudioBackend::getPlayedBytesKept() const {
-    size_t bytes = 0;
-    for (const auto& kv : _chunks)
-        if (!kv.second->pinned)
-            bytes += kv.second->chunk->alen;
-    return bytes;
-}
-
-void SdlMixerAudioBackend::trimChunks(const Chunk* keep) {
-    // Every effect played was kept before: hours of talks kept every voice decoded.
-    size_t bytes = getPlayedBytesKept();
-    while (bytes > kPlayedBytesKept) {
-        auto oldest = _chunks.end();
-        for (auto it = _chunks.begin(); it != _chunks.end(); ++it) {
-            const Chunk* c = it->second.get();
-            if (c->pinned || c == keep)
-                continue;
-            bool sounding = false;
-            for (const auto& ch : _channelIds)
-                if (_open && Mix_Playing(ch.first) && Mix_GetChunk(ch.first) == c->chunk)
-                    sounding = true;
-            if (!sounding && (oldest == _chunks.end() || c->lastUsed < oldest->second->lastUsed))
-                oldest = it;
-        }
-        if (oldest == _chunks.end())
-            return; // all that is left is playing
-        bytes -= oldest->second->chunk->alen;
-        _chunks.erase(oldest);
-    }
+    return _chunks.emplace(fullPath, std::make_unique<Chunk>(c)).first->second.get();
 }
 
 unsigned SdlMixerAudioBackend::playEffect(const std::string& path, const std::string& fullPath,
@@ -295,8 +257,7 @@ void SdlMixerAudioBackend::resumeAllEffects() {
 
 void SdlMixerAudioBackend::preloadEffect(const std::string& path, const std::string& fullPath) {
     if (_open && !fullPath.empty())
-        if (Chunk* c = loadChunk(fullPath))
-            c->pinned = true;
+        loadChunk(fullPath);
 }
 
 void SdlMixerAudioBackend::unloadEffect(const std::string& path, const std::string& fullPath) {

@@ -50,20 +50,10 @@ public:
     /// Whether the effect with this id is still sounding.
     bool isEffectPlaying(unsigned id) const;
 
-    /// Decoded effects kept for playing again. A preloaded effect is kept until unloaded;
-    /// the others (a talk's voices, say) are kept up to kPlayedBytesKept of samples, the
-    /// least recently played that is not sounding going first.
-    static constexpr size_t kPlayedBytesKept = 16u << 20;
-    size_t getChunkCount() const { return _chunks.size(); }
-    size_t getPlayedBytesKept() const;
-
 private:
     struct Chunk;
     struct Music;
     Chunk* loadChunk(const std::string& fullPath);
-    /// Frees the least recently played unpinned chunks beyond kPlayedBytesKept, except
-    /// `keep` and those a channel is playing.
-    void trimChunks(const Chunk* keep);
     /// The file decoded by FFmpeg as a WAV file in memory at the device's rate, or null
     /// with the reason. `keep` keeps it among the last kDecodedKept files decoded.
     std::shared_ptr<const std::string> decode(const std::string& fullPath, bool keep,
@@ -82,7 +72,6 @@ private:
     float _musicVolume = 1;
     float _effectsVolume = 1;
     unsigned _nextId = 1;
-    unsigned long _plays = 0; // counts loads and plays, for the chunks' last use
 };
 
 } // namespace engine
