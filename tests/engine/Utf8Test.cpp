@@ -63,3 +63,24 @@ TEST(Utf8, PrintableEscapesControlsAndBrokenBytesOnly) {
     for (const auto& c : cases)
         EXPECT_EQ(Utf8::printable(c.text), c.printable) << c.printable;
 }
+
+TEST(Utf8, StrictSequenceLengthRefusesWhatIsNotWellFormed) {
+    const struct {
+        const char* text;
+        size_t length;
+    } cases[] = {
+        {"a", 1},
+        {"\xC3\xA9", 2},         // é
+        {"\xE3\x81\x82", 3},     // あ
+        {"\xF0\x9F\x98\x80", 4}, // an emoji
+        {"\xC0\xAF", 0},         // overlong "/"
+        {"\xE0\x80\xAF", 0},     // overlong in three bytes
+        {"\xED\xA0\x80", 0},     // a surrogate
+        {"\xF4\x90\x80\x80", 0}, // past U+10FFFF
+        {"\xE3\x81", 0},         // cut short
+        {"\x80", 0},             // a continuation byte alone
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(engine::Utf8::sequenceLength(c.text, 0), c.length)
+            << engine::Utf8::printable(c.text);
+}

@@ -1,5 +1,7 @@
 #include "DotText.h"
 
+#include <engine/Utf8.h>
+
 #include <algorithm>
 
 namespace moravi::master {
@@ -7,46 +9,12 @@ namespace {
 
 const char* const kReplacement = "\xEF\xBF\xBD";
 
-// Length of the well-formed UTF-8 sequence at s[i] (no overlong forms, no surrogates), or
-// 0 when there is none.
-size_t sequenceAt(const std::string& s, size_t i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80)
-        return 1;
-    size_t extra = 0;
-    unsigned cp = 0;
-    if (c >= 0xC2 && c <= 0xDF) {
-        extra = 1;
-        cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        extra = 3;
-        cp = c & 0x07;
-    } else {
-        return 0;
-    }
-    if (i + extra >= s.size())
-        return 0;
-    for (size_t k = 1; k <= extra; ++k) {
-        const auto d = static_cast<unsigned char>(s[i + k]);
-        if ((d & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (d & 0x3F);
-    }
-    if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
-        (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
-        return 0;
-    return extra + 1;
-}
-
 } // namespace
 
 std::vector<std::string> DotText::characters(const std::string& text) {
     std::vector<std::string> out;
     for (size_t i = 0; i < text.size();) {
-        const size_t n = sequenceAt(text, i);
+        const size_t n = engine::Utf8::sequenceLength(text, i);
         if (n == 0) {
             out.emplace_back(kReplacement);
             ++i;

@@ -10,6 +10,9 @@ namespace Utf8 {
 
 /// The code point at text[i], advancing i past it (by one byte for a broken sequence).
 uint32_t nextCodePoint(const std::string& text, size_t& i);
+/// Length of the well-formed sequence at text[i] (no overlong forms, no surrogates, nothing
+/// past U+10FFFF), or 0 when none starts there: the strict reading, for checking outside text.
+size_t sequenceLength(const std::string& text, size_t i);
 /// Whether the code point takes a full em in the size estimates: CJK, Hangul, full-width
 /// forms and emoji.
 bool isWide(uint32_t codePoint);
