@@ -44,6 +44,21 @@ TEST(Image, PngDecodesToTheSamePixels) {
     EXPECT_EQ(img.getData(), testPixels(37, 21));
 }
 
+// A texture takes the decoded pixels over instead of copying a picture-sized buffer.
+TEST(Image, TakeDataHandsThePixelsOverAndEmptiesTheImage) {
+    std::string png = encoded(37, 21, Image::kFormat::kPng);
+    Image img;
+    ASSERT_TRUE(img.initWithImageData(png));
+    const uint8_t* decoded = img.getData().data();
+    std::vector<uint8_t> taken = img.takeData();
+    EXPECT_EQ(taken.data(), decoded);
+    EXPECT_EQ(taken, testPixels(37, 21));
+    EXPECT_TRUE(img.isEmpty());
+    EXPECT_EQ(img.getWidth(), 0);
+    EXPECT_EQ(img.getHeight(), 0);
+    EXPECT_TRUE(img.takeData().empty());
+}
+
 TEST(Image, JpegDecodesToOpaquePixelsOfTheRightSize) {
     std::string jpg = encoded(64, 48, Image::kFormat::kJpeg);
     Image img;

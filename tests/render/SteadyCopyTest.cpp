@@ -165,3 +165,59 @@ INSTANTIATE_TEST_SUITE_P(Looks, SteadyCopy, ::testing::ValuesIn(kLooks),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// A picture shown shrunk is drawn from its full-size texture only until its copy is made;
+// that texture, as large as the picture, is dropped a few frames later. One shown as it is
+// keeps its texture.
+TEST(SteadyCopyEdges, FullSizeTextureGoesOnceTheCopyIsMade) {
+    struct Case {
+        const char* name;
+        float scale;
+        size_t heldAtEnd;
+    };
+    const Case cases[] = {{"shrunk", 150.0f / 1200, 0}, {"as it is", 1.0f, 1}};
+    for (const Case& c : cases) {
+        OffscreenRenderer out(200, 200);
+        GLView* view = render_test::makeView(200, 200, 200);
+        RefPtr<Scene> scene(Scene::create());
+        RefPtr<Texture2D> texture =
+            Picture(1200, 1200).fill(0, 0, 1200, 1200, Color4B(0, 0, 255, 255)).texture();
+        Sprite* sprite = Sprite::createWithTexture(texture.get());
+        sprite->setScale(c.scale);
+        sprite->setPosition(100, 100);
+        scene->addChild(sprite);
+        out.renderScene(scene.get(), view);
+        EXPECT_EQ(out.getRenderer().getPictureTextureCount(), 1u) << c.name;
+        // The copy of 1.44 million pixels takes several frames; then a few more pass.
+        for (int frame = 0; frame < 20; ++frame)
+            out.renderScene(scene.get(), view);
+        EXPECT_EQ(out.getRenderer().getPictureTextureCount(), c.heldAtEnd) << c.name;
+        EXPECT_TRUE(render_test::colorNear(out.readPixel(100, 100), 0, 0, 255, 8)) << c.name;
+    }
+}
+
+// A picture whose look changes every frame (a popup scaling in) is drawn directly from one
+// texture, kept for as long as the look changes and dropped once it has settled.
+TEST(SteadyCopyEdges, ChangingLookKeepsItsTextureWhileItChanges) {
+    OffscreenRenderer out(200, 200);
+    GLView* view = render_test::makeView(200, 200, 200);
+    RefPtr<Scene> scene(Scene::create());
+    RefPtr<Texture2D> texture =
+        Picture(400, 400).fill(0, 0, 400, 400, Color4B(255, 0, 0, 255)).texture();
+    Sprite* sprite = Sprite::createWithTexture(texture.get());
+    sprite->setPosition(100, 100);
+    scene->addChild(sprite);
+    for (int frame = 0; frame < 40; ++frame) {
+        sprite->setScale(0.1f + 0.01f * frame);
+        out.renderScene(scene.get(), view);
+        EXPECT_EQ(out.getRenderer().getPictureTextureCount(), 1u) << "frame " << frame;
+    }
+    for (int frame = 0; frame < 10; ++frame)
+        out.renderScene(scene.get(), view);
+    EXPECT_EQ(out.getRenderer().getPictureTextureCount(), 0u);
+    EXPECT_TRUE(render_test::colorNear(out.readPixel(100, 100), 255, 0, 0, 8));
+}
+
+} // namespace

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -44,6 +45,12 @@ void Image::clear() {
     _width = _height = 0;
     _format = kFormat::kUnknown;
     _filePath.clear();
+}
+
+std::vector<uint8_t> Image::takeData() {
+    std::vector<uint8_t> pixels = std::move(_pixels);
+    clear();
+    return pixels;
 }
 
 Image::kFormat Image::detectFormat(const unsigned char* data, size_t size) {

@@ -63,7 +63,7 @@ const std::vector<uint8_t>& Texture2D::getPixels() {
         std::string data;
         if (FileUtils::readFile(_path, data, 0) && image.initWithImageData(data) &&
             image.getWidth() == _width && image.getHeight() == _height) {
-            _pixels = image.getData();
+            _pixels = image.takeData();
         } else {
             _decodeFailed = true;
             logError("Texture2D: cannot decode %s", _path.c_str());

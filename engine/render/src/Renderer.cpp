@@ -37,6 +37,11 @@ std::vector<Renderer::ClipTest>& extraClipTests() {
 
 // Cached pictures unused for this many frames are dropped.
 constexpr unsigned long kEvictAfterFrames = 120;
+// A full-size texture only ever drawn in place of a copy still being made is dropped once
+// it has not been needed for this many frames: as large as the picture itself, it would
+// otherwise stay beside the finished copy for seconds, and a scene's arrival would hold
+// every picture twice.
+constexpr unsigned long kStandInAfterFrames = 2;
 // Source pixels shrunk into copies per frame (a few milliseconds): a scene's first frames
 // would otherwise make the copies of all its pictures at once, a full-screen background
 // alone taking over 15 ms. A copy not finished yet is drawn directly meanwhile.
@@ -59,6 +64,8 @@ struct Renderer::Impl {
         unsigned version = 0;
         sdl::TexturePtr texture;
         unsigned long lastUsed = 0;
+        // Drawn so far only while a copy of the picture was being made.
+        bool standInOnly = false;
     };
     std::map<std::pair<const Texture2D*, bool>, PictureEntry> pictures;
     // Copies as shown: texture, greyed, source x, y, w, h, shown w, h, mirrored x, y, tint.
@@ -113,14 +120,30 @@ struct Renderer::Impl {
             e.built = true;
         return e.texture.get();
     }
+    void evictStandIns() {
+        if (standIns == 0)
+            return;
+        standIns = 0;
+        for (auto it = pictures.begin(); it != pictures.end();) {
+            if (it->second.standInOnly && frame - it->second.lastUsed > kStandInAfterFrames) {
+                it = pictures.erase(it);
+                continue;
+            }
+            standIns += it->second.standInOnly;
+            ++it;
+        }
+    }
     unsigned long frame = 0;
+    size_t standIns = 0; // stand-in entries among the pictures (maybe fewer: some dropped)
     long copyBudget = 0; // source pixels still to be shrunk into copies this frame
     double statSince = 0, fps = 0;
     unsigned statFrames = 0;
 
     void evict() {
         for (auto it = pictures.begin(); it != pictures.end();) {
-            if (it->second.token.expired() || frame - it->second.lastUsed > kEvictAfterFrames)
+            const PictureEntry& e = it->second;
+            if (e.token.expired() || frame - e.lastUsed > kEvictAfterFrames ||
+                (e.standInOnly && frame - e.lastUsed > kStandInAfterFrames))
                 it = pictures.erase(it);
             else
                 ++it;
@@ -137,6 +160,7 @@ struct Renderer::Impl {
             else
                 ++it;
         }
+        evictStandIns();
         for (auto it = texts.begin(); it != texts.end();) {
             if (frame - it->second.lastUsed > kEvictAfterFrames)
                 it = texts.erase(it);
@@ -269,6 +293,12 @@ void Renderer::drawScene(Scene* scene, const GLView* view) {
     _lastQuads = canvas.getQuadCount();
     if (_impl->frame % 30 == 0)
         _impl->evict();
+    else
+        _impl->evictStandIns();
+}
+
+size_t Renderer::getPictureTextureCount() const {
+    return _impl->pictures.size();
 }
 
 void Renderer::visit(Canvas& canvas, Node* node, const AffineTransform& parent,
@@ -347,6 +377,9 @@ void bake(std::vector<uint8_t>& rgba, int w, int h, bool flipX, bool flipY, cons
     }
 }
 
+// Bytes of pixels converted at a time for a new texture.
+constexpr int kConvertBandBytes = 64 << 10;
+
 // An SDL texture of straight-alpha RGBA pixels, blended and linearly filtered.
 sdl::TexturePtr makeTexture(SDL_Renderer* renderer, const uint8_t* rgba, int width, int height) {
     sdl::TexturePtr texture(
@@ -355,10 +388,18 @@ sdl::TexturePtr makeTexture(SDL_Renderer* renderer, const uint8_t* rgba, int wid
         logError("render: texture %d x %d: %s", width, height, SDL_GetError());
         return texture;
     }
-    std::vector<uint8_t> converted(static_cast<size_t>(width) * height * 4);
-    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, width * 4, sdl::kPixelFormat,
-                      converted.data(), width * 4);
-    SDL_UpdateTexture(texture.get(), nullptr, converted.data(), width * 4);
+    // Converted a band of rows at a time: a whole picture's worth of converted pixels
+    // would be one more picture-sized buffer, gone again a moment later.
+    const int bandRows = std::max(1, std::min(height, kConvertBandBytes / (width * 4)));
+    std::vector<uint8_t> converted(static_cast<size_t>(width) * bandRows * 4);
+    for (int y = 0; y < height; y += bandRows) {
+        const int rows = std::min(bandRows, height - y);
+        SDL_ConvertPixels(width, rows, SDL_PIXELFORMAT_RGBA32,
+                          rgba + static_cast<size_t>(y) * width * 4, width * 4, sdl::kPixelFormat,
+                          converted.data(), width * 4);
+        const SDL_Rect band{0, y, width, rows};
+        SDL_UpdateTexture(texture.get(), &band, converted.data(), width * 4);
+    }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     // Pictures are mostly drawn smaller than they are (0.5625 at 540 pixels wide).
     SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
@@ -368,6 +409,10 @@ sdl::TexturePtr makeTexture(SDL_Renderer* renderer, const uint8_t* rgba, int wid
 } // namespace
 
 SDL_Texture* Renderer::textureFor(Texture2D* texture, bool greyed) {
+    return pictureTexture(texture, greyed, false);
+}
+
+SDL_Texture* Renderer::pictureTexture(Texture2D* texture, bool greyed, bool standIn) {
     if (!_renderer || !texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0)
         return nullptr;
     if (!texture->getRendererData())
@@ -379,6 +424,7 @@ SDL_Texture* Renderer::textureFor(Texture2D* texture, bool greyed) {
         Impl::PictureEntry& e = it->second;
         if (!e.token.expired() && e.token.lock() == token && e.version == texture->getVersion()) {
             e.lastUsed = _impl->frame;
+            e.standInOnly = e.standInOnly && standIn;
             return e.texture.get();
         }
         _impl->pictures.erase(it);
@@ -389,6 +435,8 @@ SDL_Texture* Renderer::textureFor(Texture2D* texture, bool greyed) {
     entry.token = token;
     entry.version = texture->getVersion();
     entry.lastUsed = _impl->frame;
+    entry.standInOnly = standIn;
+    _impl->standIns += standIn;
     const size_t bytes = static_cast<size_t>(width) * height * 4;
     if (pixels.size() >= bytes) {
         if (greyed) {
@@ -439,6 +487,8 @@ void Renderer::drawImage(Canvas& canvas, Texture2D* texture, const Rect& source,
     if (box.getMaxX() <= clip.getMinX() || box.getMinX() >= clip.getMaxX() ||
         box.getMaxY() <= clip.getMinY() || box.getMinY() >= clip.getMaxY())
         return;
+    // Drawn directly only until a copy is made (or while its look keeps changing).
+    bool standIn = false;
     Canvas::PixelRect px;
     if (inside && Canvas::pixelRect(toWindow, local, px)) {
         const bool asIs = px.w == sw && px.h == sh && !px.flipX && !px.flipY && white;
@@ -482,6 +532,7 @@ void Renderer::drawImage(Canvas& canvas, Texture2D* texture, const Rect& source,
                 canvas.blit(copy, px);
                 return;
             }
+            standIn = true;
         }
     } else if (inside) {
         // Turned: the picture's top-left corner and its edges across and down, in pixels.
@@ -523,10 +574,11 @@ void Renderer::drawImage(Canvas& canvas, Texture2D* texture, const Rect& source,
                 canvas.blit(copy, at);
                 return;
             }
+            standIn = true;
         }
     }
-    canvas.drawTexture(textureFor(texture, greyed), tw, th, source, toWindow, local, modulate,
-                       rotated);
+    canvas.drawTexture(pictureTexture(texture, greyed, standIn), tw, th, source, toWindow, local,
+                       modulate, rotated);
 }
 
 void Renderer::drawText(Canvas& canvas, const DrawState& state, const std::string& text,

@@ -32,6 +32,8 @@ public:
     const std::vector<uint8_t>& getData() const { return _pixels; }
     size_t getDataLen() const { return _pixels.size(); }
     bool isEmpty() const { return _pixels.empty(); }
+    /// Hands the pixels over (no copy of a picture-sized buffer) and leaves the image empty.
+    std::vector<uint8_t> takeData();
     /// The format the image was decoded from (kUnknown for raw data).
     kFormat getFileType() const { return _format; }
     const std::string& getFilePath() const { return _filePath; }

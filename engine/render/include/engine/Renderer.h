@@ -10,6 +10,7 @@
 //
 // Nodes are drawn by kind; other node kinds can be taught with addNodeDrawer. After the
 // scene, drawFrame draws the native text field when it is shown (setDrawsOverlays).
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -84,6 +85,9 @@ public:
     void drawRoundedRect(Canvas& canvas, const AffineTransform& toWindow, const Rect& local,
                          float radius, const Color4B& color, float lineWidth = 0);
 
+    /// Full-size textures of pictures held now (a picture drawn directly; one drawn from a
+    /// copy holds none once the copy is made and a few frames have passed).
+    size_t getPictureTextureCount() const;
     /// Quads drawn in the last frame.
     unsigned getLastQuadCount() const { return _lastQuads; }
 
@@ -97,6 +101,8 @@ private:
     void drawNode(Canvas& canvas, Node* node, const DrawState& state);
     bool clipsChildren(Node* node) const;
     void drawStats(Director* director);
+    /// textureFor; `standIn` tells that the picture is drawn so only until its copy is made.
+    SDL_Texture* pictureTexture(Texture2D* texture, bool greyed, bool standIn);
 
     std::unique_ptr<Impl> _impl;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
