@@ -129,6 +129,22 @@ TEST(PictureScalerBands, GiveThePixelsOfTheWholeShrink) {
                                       r + c.band, banded.data());
         EXPECT_EQ(banded, whole) << c.w << "x" << c.h << " -> " << c.outW << "x" << c.outH
                                  << " in bands of " << c.band;
+        // With a scratch kept by the caller: the same pixels, and once it has grown to the
+        // largest band, every band reuses it.
+        std::vector<float> scratch;
+        std::vector<uint8_t> reused(whole.size(), 0);
+        const float* kept = nullptr;
+        for (int pass = 0; pass < 2; ++pass)
+            for (int r = 0; r < c.outH; r += c.band) {
+                PictureScaler::shrinkRows(rgba.data(), stride, 3, 2, c.w, c.h, c.outW, c.outH, r,
+                                          r + c.band, reused.data(), &scratch);
+                if (pass == 1 && kept == nullptr)
+                    kept = scratch.data();
+                if (pass == 1) {
+                    EXPECT_EQ(scratch.data(), kept) << c.w << "x" << c.h << " band at " << r;
+                }
+            }
+        EXPECT_EQ(reused, whole) << c.w << "x" << c.h << " with a scratch";
     }
 }
 

@@ -6,25 +6,39 @@
 namespace engine {
 namespace {
 
-// For each output index along one axis: the input indices it covers and their weights.
-struct Span {
-    int first = 0;
+// For each output index along one axis: the first input index it covers and the weights
+// of the input indices from there, all spans' weights in one array (a span per output row
+// or column would be an allocation each, for every band of every copy).
+struct Spans {
+    std::vector<int> first;
+    std::vector<size_t> begin; // into weights; one more than there are spans
     std::vector<float> weights;
+
+    size_t count(int o) const {
+        return begin[static_cast<size_t>(o) + 1] - begin[static_cast<size_t>(o)];
+    }
+    const float* of(int o) const { return weights.data() + begin[static_cast<size_t>(o)]; }
 };
 
-std::vector<Span> spans(int in, int out) {
-    std::vector<Span> result(static_cast<size_t>(out));
+Spans spans(int in, int out) {
+    Spans result;
+    result.first.resize(static_cast<size_t>(out));
+    result.begin.reserve(static_cast<size_t>(out) + 1);
+    // Each output covers in / out inputs, plus one it only partly covers at either end.
+    result.weights.reserve(static_cast<size_t>(out) * (static_cast<size_t>(in / out) + 2));
     const double step = static_cast<double>(in) / out;
     for (int o = 0; o < out; ++o) {
         const double a = o * step, b = (o + 1) * step;
-        Span& s = result[static_cast<size_t>(o)];
-        s.first = static_cast<int>(std::floor(a));
+        const int first = static_cast<int>(std::floor(a));
+        result.first[static_cast<size_t>(o)] = first;
+        result.begin.push_back(result.weights.size());
         const int last = std::min(in - 1, static_cast<int>(std::ceil(b)) - 1);
-        for (int i = s.first; i <= last; ++i) {
+        for (int i = first; i <= last; ++i) {
             const double cover = std::min<double>(b, i + 1) - std::max<double>(a, i);
-            s.weights.push_back(static_cast<float>(cover / step));
+            result.weights.push_back(static_cast<float>(cover / step));
         }
     }
+    result.begin.push_back(result.weights.size());
     return result;
 }
 
@@ -38,28 +52,33 @@ std::vector<uint8_t> PictureScaler::shrink(const uint8_t* rgba, int stride, int 
 }
 
 void PictureScaler::shrinkRows(const uint8_t* rgba, int stride, int x, int y, int w, int h,
-                               int outW, int outH, int rowBegin, int rowEnd, uint8_t* out) {
+                               int outW, int outH, int rowBegin, int rowEnd, uint8_t* out,
+                               std::vector<float>* scratch) {
     rowBegin = std::max(rowBegin, 0);
     rowEnd = std::min(rowEnd, outH);
     if (!rgba || !out || w <= 0 || h <= 0 || outW <= 0 || outH <= 0 || rowBegin >= rowEnd)
         return;
-    const std::vector<Span> cols = spans(w, outW), rows = spans(h, outH);
+    const Spans cols = spans(w, outW), rows = spans(h, outH);
     // The input rows the band covers.
-    const Span& lastRow = rows[static_cast<size_t>(rowEnd - 1)];
-    const int inBegin = rows[static_cast<size_t>(rowBegin)].first;
+    const int inBegin = rows.first[static_cast<size_t>(rowBegin)];
     const int inEnd =
-        std::min(h, lastRow.first + static_cast<int>(std::max<size_t>(lastRow.weights.size(), 1)));
+        std::min(h, rows.first[static_cast<size_t>(rowEnd - 1)] +
+                        static_cast<int>(std::max<size_t>(rows.count(rowEnd - 1), 1)));
     // Horizontal pass into premultiplied floats, then vertical.
-    std::vector<float> mid(static_cast<size_t>(outW) * std::max(inEnd - inBegin, 0) * 4);
+    std::vector<float> own;
+    std::vector<float>& mid = scratch ? *scratch : own;
+    mid.resize(static_cast<size_t>(outW) * std::max(inEnd - inBegin, 0) * 4);
     for (int r = inBegin; r < inEnd; ++r) {
         const uint8_t* line = rgba + (static_cast<size_t>(y + r) * stride + x) * 4;
         float* dst = &mid[static_cast<size_t>(r - inBegin) * outW * 4];
         for (int c = 0; c < outW; ++c) {
-            const Span& s = cols[static_cast<size_t>(c)];
+            const int first = cols.first[static_cast<size_t>(c)];
+            const size_t n = cols.count(c);
+            const float* weights = cols.of(c);
             float acc[4] = {0, 0, 0, 0};
-            for (size_t k = 0; k < s.weights.size(); ++k) {
-                const uint8_t* p = line + (s.first + static_cast<int>(k)) * 4;
-                const float wa = s.weights[k] * p[3];
+            for (size_t k = 0; k < n; ++k) {
+                const uint8_t* p = line + (first + static_cast<int>(k)) * 4;
+                const float wa = weights[k] * p[3];
                 acc[0] += wa * p[0];
                 acc[1] += wa * p[1];
                 acc[2] += wa * p[2];
@@ -69,16 +88,18 @@ void PictureScaler::shrinkRows(const uint8_t* rgba, int stride, int x, int y, in
         }
     }
     for (int r = rowBegin; r < rowEnd; ++r) {
-        const Span& s = rows[static_cast<size_t>(r)];
+        const int first = rows.first[static_cast<size_t>(r)];
+        const size_t n = rows.count(r);
+        const float* weights = rows.of(r);
         uint8_t* dst = out + static_cast<size_t>(r) * outW * 4;
         for (int c = 0; c < outW; ++c) {
             float acc[4] = {0, 0, 0, 0};
-            for (size_t k = 0; k < s.weights.size(); ++k) {
+            for (size_t k = 0; k < n; ++k) {
                 const float* p =
-                    &mid[(static_cast<size_t>(s.first + static_cast<int>(k) - inBegin) * outW + c) *
+                    &mid[(static_cast<size_t>(first + static_cast<int>(k) - inBegin) * outW + c) *
                          4];
                 for (int i = 0; i < 4; ++i)
-                    acc[i] += s.weights[k] * p[i];
+                    acc[i] += weights[k] * p[i];
             }
             uint8_t* q = dst + c * 4;
             if (acc[3] <= 0) {

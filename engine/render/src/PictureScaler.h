@@ -15,9 +15,12 @@ public:
                                        int outW, int outH);
     /// The same shrink, output rows [rowBegin, rowEnd) only, written into `out` (outW x
     /// outH RGBA, the other rows left as they are): a large picture can be made a band at a
-    /// time, the bands giving exactly the pixels of the whole.
+    /// time, the bands giving exactly the pixels of the whole. The band's intermediate rows
+    /// go into `scratch` when given (kept by the caller and reused from band to band, its
+    /// capacity growing to the largest band), else into a buffer of the call's own.
     static void shrinkRows(const uint8_t* rgba, int stride, int x, int y, int w, int h, int outW,
-                           int outH, int rowBegin, int rowEnd, uint8_t* out);
+                           int outH, int rowBegin, int rowEnd, uint8_t* out,
+                           std::vector<float>* scratch = nullptr);
     /// A w x h picture mapped onto the parallelogram origin + u * du + v * dv (u, v in
     /// 0..1 across and down the picture), drawn into outW x outH pixels; bilinear, with
     /// anti-aliased edges. Straight-alpha RGBA in and out.

@@ -46,6 +46,9 @@ constexpr unsigned long kStandInAfterFrames = 2;
 // would otherwise make the copies of all its pictures at once, a full-screen background
 // alone taking over 15 ms. A copy not finished yet is drawn directly meanwhile.
 constexpr long kCopyPixelsPerFrame = 300000;
+// The shrinking's scratch rows kept between bands (16 MB), several times what a frame's
+// share of pixels needs.
+constexpr size_t kScratchKeptFloats = size_t(4) << 20;
 
 } // namespace
 
@@ -136,6 +139,10 @@ struct Renderer::Impl {
     unsigned long frame = 0;
     size_t standIns = 0; // stand-in entries among the pictures (maybe fewer: some dropped)
     long copyBudget = 0; // source pixels still to be shrunk into copies this frame
+    // The shrinking's intermediate rows, reused by every band of every copy: the budget
+    // above bounds it to a few megabytes, which would otherwise be allocated and freed in
+    // each frame a copy is made.
+    std::vector<float> scratch;
     double statSince = 0, fps = 0;
     unsigned statFrames = 0;
 
@@ -514,7 +521,11 @@ void Renderer::drawImage(Canvas& canvas, Texture2D* texture, const Rect& source,
                 if (e.partial.empty())
                     e.partial.assign(static_cast<size_t>(px.w) * px.h * 4, 0);
                 PictureScaler::shrinkRows(pixels.data(), tw, sx, sy, sw, sh, px.w, px.h, e.rowsDone,
-                                          e.rowsDone + rows, e.partial.data());
+                                          e.rowsDone + rows, e.partial.data(), &_impl->scratch);
+                // A band of a huge picture (one row of it can be thousands of rows of the
+                // source) is not kept for the others.
+                if (_impl->scratch.capacity() > kScratchKeptFloats)
+                    std::vector<float>().swap(_impl->scratch);
                 e.rowsDone += rows;
                 _impl->copyBudget -= perRow * rows;
                 if (e.rowsDone < px.h)
