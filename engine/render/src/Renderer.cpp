@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <map>
+#include <set>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -41,6 +43,11 @@ constexpr unsigned long kEvictAfterFrames = 120;
 // would otherwise make the copies of all its pictures at once, a full-screen background
 // alone taking over 15 ms. A copy not finished yet is drawn directly meanwhile.
 constexpr long kCopyPixelsPerFrame = 300000;
+// Time a frame spends opening the font sizes queued for the next scene (opening one takes
+// one to two milliseconds); at least one is opened in a frame whose drawing took less than
+// kBusyDrawSeconds, none in a busier one.
+constexpr double kFontOpeningSecondsPerFrame = 0.003;
+constexpr double kBusyDrawSeconds = 0.008;
 
 } // namespace
 
@@ -112,6 +119,16 @@ struct Renderer::Impl {
         if (steady && !e.built && make(e))
             e.built = true;
         return e.texture.get();
+    }
+    // Looking over a scene about to be shown (prepareScene): nothing is drawn.
+    bool preparing = false;
+    const Scene* prepared = nullptr; // the incoming scene of the fade looked over last
+    std::set<std::pair<int, bool>> fontsQueued;
+    std::deque<std::pair<int, bool>> fontsToOpen; // pixel size, bold
+    void queueFont(int px, bool bold) {
+        const auto key = std::make_pair(std::clamp(px, 1, 512), bold);
+        if (fontsQueued.insert(key).second && !FontLibrary::getInstance()->hasFont(key.first, bold))
+            fontsToOpen.push_back(key);
     }
     unsigned long frame = 0;
     long copyBudget = 0; // source pixels still to be shrunk into copies this frame
@@ -251,6 +268,7 @@ void Renderer::drawStats(Director* director) {
 void Renderer::drawScene(Scene* scene, const GLView* view) {
     if (!_renderer)
         return;
+    const Uint64 began = SDL_GetPerformanceCounter();
     ++_impl->frame;
     _impl->copyBudget = kCopyPixelsPerFrame;
     Canvas canvas(_renderer, getOutputWidth(), getOutputHeight());
@@ -258,7 +276,13 @@ void Renderer::drawScene(Scene* scene, const GLView* view) {
     if (scene) {
         const AffineTransform root = designToOutput(view);
         if (auto* fade = dynamic_cast<TransitionFade*>(scene)) {
-            if (Scene* shown = fade->getSceneToDraw())
+            Scene* shown = fade->getSceneToDraw();
+            Scene* next = fade->getInScene();
+            if (next && shown != next && _impl->prepared != next) {
+                _impl->prepared = next;
+                prepareScene(next, view);
+            }
+            if (shown)
                 visit(canvas, shown, root, 255.0f);
             canvas.fillWindow(Color4B(fade->getFadeColor(), fade->getFadeOpacity()));
         } else {
@@ -267,8 +291,55 @@ void Renderer::drawScene(Scene* scene, const GLView* view) {
     }
     SDL_RenderSetClipRect(_renderer, nullptr);
     _lastQuads = canvas.getQuadCount();
+    openQueuedFonts(began);
     if (_impl->frame % 30 == 0)
         _impl->evict();
+}
+
+void Renderer::prepareScene(Scene* scene, const GLView* view) {
+    if (!_renderer || !scene)
+        return;
+    // The drawers run as for a frame, on a canvas that draws nothing; pictures and texts
+    // see that they are only being looked at. What is faded out now is looked at too: it
+    // is likely to fade in.
+    Canvas canvas(nullptr, getOutputWidth(), getOutputHeight());
+    _impl->preparing = true;
+    visit(canvas, scene, designToOutput(view), 255.0f);
+    _impl->preparing = false;
+}
+
+size_t Renderer::getQueuedFontCount() const {
+    return _impl->fontsToOpen.size();
+}
+
+void Renderer::openQueuedFonts(uint64_t frameBegan) {
+    if (_impl->fontsToOpen.empty())
+        return;
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    if ((start - frameBegan) / frequency > kBusyDrawSeconds)
+        return;
+    do {
+        const auto font = _impl->fontsToOpen.front();
+        _impl->fontsToOpen.pop_front();
+        FontLibrary::getInstance()->getFont(font.first, font.second);
+    } while (!_impl->fontsToOpen.empty() &&
+             (SDL_GetPerformanceCounter() - start) / frequency < kFontOpeningSecondsPerFrame);
+    if (_impl->fontsToOpen.empty())
+        _impl->fontsQueued.clear();
+}
+
+bool Renderer::picturePending(Texture2D* texture) {
+    if (texture->hasPixels() || texture->getPath().empty())
+        return false;
+    if (_impl->preparing) {
+        texture->decodeInBackground();
+        return true;
+    }
+    if (_waitsForPictures)
+        return false; // getPixels takes the pixels, waiting for them or decoding them here
+    texture->decodeInBackground();
+    return texture->isDecoding();
 }
 
 void Renderer::visit(Canvas& canvas, Node* node, const AffineTransform& parent,
@@ -276,7 +347,7 @@ void Renderer::visit(Canvas& canvas, Node* node, const AffineTransform& parent,
     if (!node->isVisible())
         return;
     const AffineTransform t = parent.concat(node->getNodeToParentTransform());
-    const float opacity = parentOpacity * node->getOpacity() / 255.0f;
+    const float opacity = _impl->preparing ? 255.0f : parentOpacity * node->getOpacity() / 255.0f;
     DrawState state;
     state.toWindow = t;
     state.opacity = static_cast<uint8_t>(std::lround(opacity));
@@ -383,6 +454,8 @@ SDL_Texture* Renderer::textureFor(Texture2D* texture, bool greyed) {
         }
         _impl->pictures.erase(it);
     }
+    if (picturePending(texture))
+        return nullptr;
     const int width = texture->getPixelsWide(), height = texture->getPixelsHigh();
     const std::vector<uint8_t>& pixels = texture->getPixels();
     Impl::PictureEntry entry;
@@ -438,6 +511,8 @@ void Renderer::drawImage(Canvas& canvas, Texture2D* texture, const Rect& source,
     const Rect box = toWindow.applyToRect(local);
     if (box.getMaxX() <= clip.getMinX() || box.getMinX() >= clip.getMaxX() ||
         box.getMaxY() <= clip.getMinY() || box.getMinY() >= clip.getMaxY())
+        return;
+    if (picturePending(texture))
         return;
     Canvas::PixelRect px;
     if (inside && Canvas::pixelRect(toWindow, local, px)) {
@@ -539,6 +614,13 @@ void Renderer::drawText(Canvas& canvas, const DrawState& state, const std::strin
     if (seen <= 0.01f)
         return;
     const float scale = std::max(1.0f, std::round(seen * 16.0f)) / 16.0f;
+    if (_impl->preparing) {
+        // The sizes the painter opens: the one the lines are broken at, the one drawn.
+        _impl->queueFont(std::max(1, static_cast<int>(std::lround(style.fontSize))), style.bold);
+        _impl->queueFont(std::max(1, static_cast<int>(std::lround(style.fontSize * scale))),
+                         style.bold);
+        return;
+    }
     // The glyphs are drawn in the node's colour (the label's text colour, tinted) into the
     // picture, so that drawing it needs no colour modulation, which the software blitter
     // is slow at; only the opacity is applied when drawing.
