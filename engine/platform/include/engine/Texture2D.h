@@ -2,10 +2,12 @@
 // A texture: a picture of a known pixel size, from a file or from an Image.
 //
 // A texture made from a file reads only the file's header at first; its RGBA8 pixels are
-// decoded on the first getPixels and kept, or ahead of that on the picture decoder's worker
-// thread (decodeInBackground), getPixels then taking them. The renderer keeps its own handle (an
-// SDL texture, say) in the renderer slot; the slot is emptied whenever the picture changes, and
-// getVersion counts those changes.
+// decoded on the first getPixels and kept. The renderer keeps its own handle (an SDL
+// texture, say) in the renderer slot; the slot is emptied whenever the picture changes,
+// and getVersion counts those changes.
+//
+// The pixels can also be decoded ahead on the picture decoder's worker thread
+// (decodeInBackground); getPixels then takes them.
 #include "engine/PictureDecoder.h"
 #include "engine/Ref.h"
 #include "engine/Types.h"
