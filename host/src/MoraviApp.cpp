@@ -28,6 +28,7 @@
 #include <engine/HtmlPage.h>
 #include <engine/Log.h>
 #include <engine/OffscreenRenderer.h>
+#include <engine/PictureDecoder.h>
 #include <engine/Scheduler.h>
 #include <engine/SdlMixerAudioBackend.h>
 #include <engine/WindowBackend.h>
@@ -53,6 +54,8 @@ MoraviApp::~MoraviApp() {
     if (engine::Director::hasInstance())
         engine::Director::getInstance()->end();
     FrameDriver::setWorkInFlight(nullptr);
+    // The picture decoder's worker finishes the picture it is at and stops.
+    engine::PictureDecoder::destroyInstance();
     SceneFactory::setBootTarget(nullptr);
     messages.reset();
     if (activity)

@@ -4,6 +4,8 @@
 #include "engine/Image.h"
 #include "engine/MainThreadQueue.h"
 
+#include <atomic>
+
 namespace engine {
 
 class PictureDecoder::Job {
@@ -25,6 +27,8 @@ public:
 };
 
 namespace {
+std::atomic<unsigned long> decodedCount{0};
+
 PictureDecoder*& instance() {
     static PictureDecoder* decoder = nullptr;
     return decoder;
@@ -91,6 +95,7 @@ void PictureDecoder::decodeNow(Job& job) {
     std::string bytes;
     Image image;
     const bool ok = FileUtils::readFile(job.path, bytes, 0) && image.initWithImageData(bytes);
+    ++decodedCount;
     std::vector<std::function<void()>> done;
     {
         std::lock_guard<std::mutex> lock(job.mutex);
@@ -188,6 +193,10 @@ bool PictureDecoder::take(Job& job, std::vector<uint8_t>& pixels, int& width, in
     width = job.width;
     height = job.height;
     return true;
+}
+
+unsigned long PictureDecoder::getDecodedCount() {
+    return decodedCount.load();
 }
 
 size_t PictureDecoder::getPendingCount() const {

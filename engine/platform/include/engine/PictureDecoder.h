@@ -49,6 +49,8 @@ public:
 
     /// Jobs queued or being decoded.
     size_t getPendingCount() const;
+    /// Files decoded since the process started, by the worker or by take().
+    static unsigned long getDecodedCount();
     /// Blocks until every job queued so far has been decoded.
     void waitForIdle();
 
