@@ -174,6 +174,9 @@ int MoraviApp::run() {
         drawn = std::make_unique<engine::OffscreenRenderer>(options.width, options.height);
         engine::OffscreenRenderer* target = drawn.get();
         director->setFrameRenderer([target](engine::Director* d) { target->renderFrame(d); });
+        director->setScenePreparer([target, director](engine::Scene* scene) {
+            target->getRenderer().prepareScene(scene, director->getOpenGLView());
+        });
     }
 
     int status = 0;
@@ -197,8 +200,10 @@ int MoraviApp::run() {
     } else {
         status = window ? runWindow() : runHeadless();
     }
-    if (drawn)
+    if (drawn) {
         director->setFrameRenderer(nullptr);
+        director->setScenePreparer(nullptr);
+    }
     return status;
 }
 

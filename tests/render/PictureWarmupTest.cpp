@@ -1,7 +1,8 @@
-// Pictures not decoded yet and the scene a fade leads to: a frame that waits shows every
-// picture, one that does not leaves a picture out until the worker has decoded it, and a
-// fade has the incoming scene's pictures decoded and its font sizes opened while it still
-// shows the outgoing scene.
+// Pictures not decoded yet and the scenes coming up: a frame that waits shows every
+// picture, one that does not leaves a picture out until the worker has decoded it, a scene
+// handed to the director starts its pictures decoding before its first frame, and a fade
+// has the incoming scene's pictures decoded and its font sizes opened while it still shows
+// the outgoing scene.
 #include <engine/FileUtils.h>
 #include <engine/FontLibrary.h>
 #include <engine/Label.h>
@@ -133,6 +134,23 @@ TEST_F(PictureWarmup, AFadeReadiesTheIncomingSceneWhileItShowsTheOutgoingOne) {
     out.renderFrame(director());
     EXPECT_TRUE(sprite->getTexture()->hasPixels());
     EXPECT_EQ(PictureDecoder::getDecodedCount() - decodedBefore, 1u);
+}
+
+TEST_F(PictureWarmup, AScenePutOnTheDirectorIsReadiedBeforeItsFirstFrame) {
+    out.getRenderer().attach(director());
+    Sprite* sprite = nullptr;
+    Scene* next = redScene(&sprite);
+    ASSERT_NE(sprite, nullptr);
+    const unsigned long decodedBefore = PictureDecoder::getDecodedCount();
+    director()->replaceScene(next);
+    PictureDecoder::getInstance()->waitForIdle();
+    EXPECT_EQ(PictureDecoder::getDecodedCount() - decodedBefore, 1u);
+    step();
+    EXPECT_EQ(director()->getRunningScene(), next);
+    EXPECT_TRUE(middleIsRed());
+    EXPECT_EQ(PictureDecoder::getDecodedCount() - decodedBefore, 1u);
+    director()->setFrameRenderer(nullptr);
+    director()->setScenePreparer(nullptr);
 }
 
 } // namespace

@@ -184,6 +184,10 @@ void Renderer::attach(Director* director) {
         if (!alive.expired())
             drawFrame(d);
     });
+    director->setScenePreparer([this, alive, director](Scene* scene) {
+        if (!alive.expired())
+            prepareScene(scene, director->getOpenGLView());
+    });
 }
 
 int Renderer::getOutputWidth() const {
@@ -278,10 +282,8 @@ void Renderer::drawScene(Scene* scene, const GLView* view) {
         if (auto* fade = dynamic_cast<TransitionFade*>(scene)) {
             Scene* shown = fade->getSceneToDraw();
             Scene* next = fade->getInScene();
-            if (next && shown != next && _impl->prepared != next) {
-                _impl->prepared = next;
+            if (next && shown != next && _impl->prepared != next)
                 prepareScene(next, view);
-            }
             if (shown)
                 visit(canvas, shown, root, 255.0f);
             canvas.fillWindow(Color4B(fade->getFadeColor(), fade->getFadeOpacity()));
@@ -302,6 +304,7 @@ void Renderer::prepareScene(Scene* scene, const GLView* view) {
     // The drawers run as for a frame, on a canvas that draws nothing; pictures and texts
     // see that they are only being looked at. What is faded out now is looked at too: it
     // is likely to fade in.
+    _impl->prepared = scene;
     Canvas canvas(nullptr, getOutputWidth(), getOutputHeight());
     _impl->preparing = true;
     visit(canvas, scene, designToOutput(view), 255.0f);

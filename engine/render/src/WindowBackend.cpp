@@ -97,6 +97,10 @@ void WindowBackend::attach(Director* director) {
         _impl->drawer->drawFrame(d);
         _frameDrawn = true;
     });
+    director->setScenePreparer([this, alive, director](Scene* scene) {
+        if (!alive.expired())
+            _impl->drawer->prepareScene(scene, director->getOpenGLView());
+    });
 }
 
 void WindowBackend::requestClose() {
@@ -339,6 +343,7 @@ void WindowBackend::run(Director* director) {
     if (!_background)
         enterBackground(director);
     director->setFrameRenderer(nullptr);
+    director->setScenePreparer(nullptr);
 }
 
 } // namespace engine
