@@ -333,13 +333,12 @@ void Renderer::openQueuedFonts(uint64_t frameBegan) {
 }
 
 bool Renderer::picturePending(Texture2D* texture) {
-    if (texture->hasPixels() || texture->getPath().empty())
-        return false;
     if (_impl->preparing) {
+        // Only looked at: the decode starts (unless the pixels are in or on their way).
         texture->decodeInBackground();
         return true;
     }
-    if (_waitsForPictures)
+    if (texture->hasPixels() || texture->getPath().empty() || _waitsForPictures)
         return false; // getPixels takes the pixels, waiting for them or decoding them here
     texture->decodeInBackground();
     return texture->isDecoding();
@@ -515,8 +514,10 @@ void Renderer::drawImage(Canvas& canvas, Texture2D* texture, const Rect& source,
     if (box.getMaxX() <= clip.getMinX() || box.getMinX() >= clip.getMaxX() ||
         box.getMaxY() <= clip.getMinY() || box.getMinY() >= clip.getMaxY())
         return;
-    if (picturePending(texture))
+    if (_impl->preparing) {
+        picturePending(texture);
         return;
+    }
     Canvas::PixelRect px;
     if (inside && Canvas::pixelRect(toWindow, local, px)) {
         const bool asIs = px.w == sw && px.h == sh && !px.flipX && !px.flipY && white;
@@ -525,6 +526,8 @@ void Renderer::drawImage(Canvas& canvas, Texture2D* texture, const Rect& source,
             const Impl::ScaledKey key{texture, greyed, sx,       sy,       sw,  sh,
                                       px.w,    px.h,   px.flipX, px.flipY, look};
             auto make = [&](Impl::ScaledEntry& e) {
+                if (picturePending(texture))
+                    return false; // made once the pixels are there
                 const std::vector<uint8_t>& pixels = texture->getPixels();
                 if (pixels.size() < static_cast<size_t>(tw) * th * 4)
                     return true; // nothing to copy: drawn directly
@@ -579,6 +582,8 @@ void Renderer::drawImage(Canvas& canvas, Texture2D* texture, const Rect& source,
         if (w > 0 && h > 0 && static_cast<long>(w) * h <= 4096L * 4096) {
             SDL_Texture* copy =
                 _impl->steadyCopy(_impl->turned, key, texture, [&](Impl::ScaledEntry& e) {
+                    if (picturePending(texture))
+                        return false; // made once the pixels are there
                     // Shrunk first (area average), then turned (bilinear).
                     const int pw = std::clamp(static_cast<int>(std::ceil(qu.length())), 1, sw);
                     const int ph = std::clamp(static_cast<int>(std::ceil(qv.length())), 1, sh);
