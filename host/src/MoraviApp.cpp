@@ -136,7 +136,7 @@ int MoraviApp::run() {
     activity->registerMethods();
     FrameDriver::setWorkInFlight([this] { return activity && activity->isBusy(); });
 
-    // Scenes that are not built yet: the room comes again in their place.
+    // A scene type without a scene (a test may take one away) shows the room in its place.
     SceneFactory::setStandIn(
         [](SceneVane::kSceneType) -> SceneVane* { return MainScene::createScene(); });
     // Labels measure their text with the real font from the first one built; web views
