@@ -122,7 +122,7 @@ struct Renderer::Impl {
     }
     // Looking over a scene about to be shown (prepareScene): nothing is drawn.
     bool preparing = false;
-    const Scene* prepared = nullptr; // the incoming scene of the fade looked over last
+    const Scene* prepared = nullptr; // the scene looked over last
     std::set<std::pair<int, bool>> fontsQueued;
     std::deque<std::pair<int, bool>> fontsToOpen; // pixel size, bold
     void queueFont(int px, bool bold) {
