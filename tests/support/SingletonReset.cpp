@@ -7,9 +7,9 @@
 #include <engine/HttpClient.h>
 #include <engine/JniHelper.h>
 #include <engine/LayoutLoader.h>
+#include <engine/PictureDecoder.h>
 #include <engine/Ref.h>
 #include <engine/SpriteFrameCache.h>
-#include <engine/PictureDecoder.h>
 #include <engine/TextureCache.h>
 #include <engine/UserDefault.h>
 
