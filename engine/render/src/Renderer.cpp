@@ -122,7 +122,9 @@ struct Renderer::Impl {
     }
     // Looking over a scene about to be shown (prepareScene): nothing is drawn.
     bool preparing = false;
-    const Scene* prepared = nullptr; // the scene looked over last
+    // The fade whose incoming scene was looked over at its first frame (once entered: what
+    // its entering sets up is seen too).
+    const TransitionFade* fadeLookedAt = nullptr;
     std::set<std::pair<int, bool>> fontsQueued;
     std::deque<std::pair<int, bool>> fontsToOpen; // pixel size, bold
     void queueFont(int px, bool bold) {
@@ -282,8 +284,10 @@ void Renderer::drawScene(Scene* scene, const GLView* view) {
         if (auto* fade = dynamic_cast<TransitionFade*>(scene)) {
             Scene* shown = fade->getSceneToDraw();
             Scene* next = fade->getInScene();
-            if (next && shown != next && _impl->prepared != next)
+            if (next && shown != next && _impl->fadeLookedAt != fade) {
+                _impl->fadeLookedAt = fade;
                 prepareScene(next, view);
+            }
             if (shown)
                 visit(canvas, shown, root, 255.0f);
             canvas.fillWindow(Color4B(fade->getFadeColor(), fade->getFadeOpacity()));
@@ -304,7 +308,6 @@ void Renderer::prepareScene(Scene* scene, const GLView* view) {
     // The drawers run as for a frame, on a canvas that draws nothing; pictures and texts
     // see that they are only being looked at. What is faded out now is looked at too: it
     // is likely to fade in.
-    _impl->prepared = scene;
     Canvas canvas(nullptr, getOutputWidth(), getOutputHeight());
     _impl->preparing = true;
     visit(canvas, scene, designToOutput(view), 255.0f);
