@@ -64,7 +64,6 @@ private:
     std::vector<std::string> _calls;
 };
 
-
 class NativeBridgeCallTest : public ::testing::TestWithParam<OutgoingCall> {};
 
 class NativeBridgeTest : public ::testing::Test {
