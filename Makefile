@@ -8,6 +8,7 @@
 #   make fuzz-merge  minimise the seeds in tests/fuzz/corpus with what the runs found
 #   make sanitize   build a second tree under AddressSanitizer and UndefinedBehaviorSanitizer
 #                   and run every test binary once whole; any report fails
+#   make tsan   the same under ThreadSanitizer in $(TSAN_BUILD); any data race fails
 #   make format-check  list the sources that clang-format would change; any fails
 #   make soak   SOAK_HOURS (8) hours of game time headless: memory, frame time, database,
 #               error lines (tools/soak/soak.py); not part of make test
@@ -15,6 +16,7 @@
 #               each next start must find the database intact and the progress kept
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+TSAN_BUILD ?= build-tsan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 SOAK_HOURS ?= 8
@@ -47,8 +49,11 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_u
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitize/lsan.supp \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+TSAN_FLAGS = -fsanitize=thread -fno-omit-frame-pointer
+TSAN_ENV = TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
-.PHONY: all deps configure build test run bench art-check sanitize fuzz fuzz-build fuzz-merge \
+.PHONY: all deps configure build test run bench art-check sanitize tsan fuzz fuzz-build fuzz-merge \
   format format-check clean soak crash-soak
 
 all: build
@@ -122,6 +127,20 @@ sanitize: deps $(SANITIZE_BUILD)/CMakeCache.txt
 	done; \
 	if [ -n "$$failed" ]; then echo "sanitize: failed:$$failed"; exit 1; fi; \
 	echo "sanitize: every test binary passed without a report"
+
+$(TSAN_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORAVI_BUILD_BENCH=OFF \
+	    -DCMAKE_C_FLAGS="$(TSAN_FLAGS)" -DCMAKE_CXX_FLAGS="$(TSAN_FLAGS)" \
+	    -DCMAKE_EXE_LINKER_FLAGS="$(TSAN_FLAGS)" $(CMAKE_FLAGS)
+
+tsan: deps $(TSAN_BUILD)/CMakeCache.txt
+	cmake --build $(TSAN_BUILD) -j $(JOBS)
+	@failed=; for t in $(TSAN_BUILD)/bin/test_*; do \
+	    echo "== $$t"; \
+	    $(TSAN_ENV) $$t --gtest_brief=1 || failed="$$failed $$(basename $$t)"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "tsan: failed:$$failed"; exit 1; fi; \
+	echo "tsan: every test binary passed without a report"
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -1,7 +1,8 @@
 // The room scene's main-thread work: one swipe from the touch to the landing with its
-// care point award (which saves the item's removal count), and one frame of a full room
-// during a fever with its offscreen picture. The room runs on a game state of its own:
-// 20 listeners that have figures, a fever that does not end while measured.
+// care point award (which saves the item's removal count), one frame of a full room
+// during a fever with its offscreen picture, and the first frame of a new room. The room
+// runs on a game state of its own: 20 listeners that have figures, a fever that does not
+// end while measured.
 #include "AssetPaths.h"
 #include "Data/GameData.h"
 #include "Data/MainSceneItemData.h"
@@ -19,7 +20,9 @@
 #include <engine/JniHelper.h>
 #include <engine/Log.h>
 #include <engine/OffscreenRenderer.h>
+#include <engine/PictureDecoder.h>
 #include <engine/Scene.h>
+#include <engine/TextureCache.h>
 
 #include "BenchSupport.h"
 
@@ -177,5 +180,30 @@ void BM_RoomFrame(benchmark::State& state) {
     (void)room;
 }
 BENCHMARK(BM_RoomFrame)->Unit(benchmark::kMicrosecond);
+
+/// The first frame drawn of a new room whose pictures have not been decoded: at once
+/// (argument 0: the frame decodes them), or after the renderer has readied the room as it
+/// does while a fade still shows the scene before (1: decoded on the worker meanwhile).
+/// Font sizes stay open from the first run on, so this is the pictures' share.
+void BM_RoomFirstFrame(benchmark::State& state) {
+    engine::OffscreenRenderer out(540, 960);
+    freshGame();
+    engine::Director* d = director();
+    const bool readied = state.range(0) != 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        d->replaceScene(engine::Scene::create());
+        d->mainLoop();
+        engine::TextureCache::getInstance()->removeUnusedTextures();
+        MainScene* room = enterRoom(kRoomItems);
+        if (readied) {
+            out.getRenderer().prepareScene(room, d->getOpenGLView());
+            engine::PictureDecoder::getInstance()->waitForIdle();
+        }
+        state.ResumeTiming();
+        out.renderFrame(d);
+    }
+}
+BENCHMARK(BM_RoomFirstFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -42,8 +42,7 @@ const std::pair<SceneVane::kSceneType, const char*> kNames[] = {
 } // namespace
 
 SceneFactory::Maker SceneFactory::builtInMaker(SceneVane::kSceneType type) {
-    // The game's scenes, one line each as they are built, for example
-    //     case SceneVane::kMain: return [] { return MainScene::create(); };
+    // The game's scenes, one line each (the boot scene is built by the delegate at launch).
     switch (type) {
     case SceneVane::kPrologue:
         return [] { return PrologueScene::createScene(); };
@@ -74,7 +73,7 @@ SceneVane* SceneFactory::create(SceneVane::kSceneType type) {
     if (maker)
         return maker();
     if (r.standIn) {
-        engine::log("scene: the %s scene is not built yet; the stand-in is shown in its place",
+        engine::log("scene: there is no %s scene; the stand-in is shown in its place",
                     nameOf(type));
         return r.standIn(type);
     }

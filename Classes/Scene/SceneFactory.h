@@ -1,7 +1,7 @@
 #pragma once
 // Where every scene change finds the scene to build: one maker per scene type. The scenes
 // of the game are listed in SceneFactory.cpp (builtInMaker); tests and tools may plug in
-// their own with setMaker. A type that has no scene yet gets the stand-in, when one is
+// their own with setMaker. A type that has no scene gets the stand-in, when one is
 // set (the desktop program shows the room), and the hand-over is logged with the
 // scene that was asked for.
 #include <functional>

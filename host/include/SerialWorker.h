@@ -1,7 +1,7 @@
 #pragma once
 // One background thread that runs posted jobs in order. Jobs may wait (a simulated delay)
-// through sleepFor, which returns early when the worker is being stopped. The destructor
-// stops the worker and joins its thread; jobs not yet started are dropped.
+// through sleepFor, which returns early when the worker is being stopped. stop() (and the
+// destructor) ends the worker and joins its thread; jobs not yet started are dropped.
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -23,6 +23,9 @@ public:
     bool sleepFor(double seconds);
     /// True while a job is queued or running.
     bool isBusy() const;
+    /// Drops the jobs not started, wakes a sleeping one and waits for it to end; later
+    /// posts are ignored. Safe to call more than once.
+    void stop();
 
 private:
     void run();

@@ -191,9 +191,11 @@ DesktopActivity::DesktopActivity(Options options) : _options(std::move(options))
 
 DesktopActivity::~DesktopActivity() {
     unregisterMethods();
-    // Stop the threads before the state they use goes away.
-    _video.reset();
-    _services.reset();
+    // Stop the threads before the state they use goes away. The workers themselves stay
+    // until both have ended: a running video job asks its own worker to sleep and may
+    // post an answer to the other.
+    _video->stop();
+    _services->stop();
 }
 
 void DesktopActivity::registerMethods() {

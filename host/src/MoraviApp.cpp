@@ -28,6 +28,7 @@
 #include <engine/HtmlPage.h>
 #include <engine/Log.h>
 #include <engine/OffscreenRenderer.h>
+#include <engine/PictureDecoder.h>
 #include <engine/Scheduler.h>
 #include <engine/SdlMixerAudioBackend.h>
 #include <engine/WindowBackend.h>
@@ -53,6 +54,8 @@ MoraviApp::~MoraviApp() {
     if (engine::Director::hasInstance())
         engine::Director::getInstance()->end();
     FrameDriver::setWorkInFlight(nullptr);
+    // The picture decoder's worker finishes the picture it is at and stops.
+    engine::PictureDecoder::destroyInstance();
     SceneFactory::setBootTarget(nullptr);
     messages.reset();
     if (activity)
@@ -133,7 +136,7 @@ int MoraviApp::run() {
     activity->registerMethods();
     FrameDriver::setWorkInFlight([this] { return activity && activity->isBusy(); });
 
-    // Scenes that are not built yet: the room comes again in their place.
+    // A scene type without a scene (a test may take one away) shows the room in its place.
     SceneFactory::setStandIn(
         [](SceneVane::kSceneType) -> SceneVane* { return MainScene::createScene(); });
     // Labels measure their text with the real font from the first one built; web views
@@ -171,6 +174,9 @@ int MoraviApp::run() {
         drawn = std::make_unique<engine::OffscreenRenderer>(options.width, options.height);
         engine::OffscreenRenderer* target = drawn.get();
         director->setFrameRenderer([target](engine::Director* d) { target->renderFrame(d); });
+        director->setScenePreparer([target, director](engine::Scene* scene) {
+            target->getRenderer().prepareScene(scene, director->getOpenGLView());
+        });
     }
 
     int status = 0;
@@ -194,8 +200,10 @@ int MoraviApp::run() {
     } else {
         status = window ? runWindow() : runHeadless();
     }
-    if (drawn)
+    if (drawn) {
         director->setFrameRenderer(nullptr);
+        director->setScenePreparer(nullptr);
+    }
     return status;
 }
 

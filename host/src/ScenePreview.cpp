@@ -59,7 +59,7 @@ bool ScenePreview::isOnScreen() const {
 SceneVane* ScenePreview::build() {
     const SceneVane::kSceneType type = sceneTypeOf(target.kind);
     if (!SceneFactory::hasScene(type)) {
-        engine::logError("open: the %s scene is not built yet, so %s cannot be opened; the boot "
+        engine::logError("open: there is no %s scene, so %s cannot be opened; the boot "
                          "hands over as usual",
                          SceneFactory::nameOf(type), target.describe().c_str());
         return nullptr;

@@ -5,6 +5,10 @@
 SerialWorker::SerialWorker() : _thread([this] { run(); }) {}
 
 SerialWorker::~SerialWorker() {
+    stop();
+}
+
+void SerialWorker::stop() {
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _stopping = true;

@@ -205,6 +205,7 @@ void registerTestReaders() {
 }
 
 TEST_F(LayoutLoaderTest, ReadersFromInitializersBuildTheirTypesOnce) {
+    g_initializerRuns = 0; // counted from this test's start, so repeated runs agree
     LayoutLoader::addReaderInitializer(registerTestReaders);
     write("badge.csb", layout(R"({"type": "Node", "children": [
         {"type": "Badge", "name": "b", "count": 4}]})"));

@@ -25,6 +25,13 @@ using engine::JniHelper;
 using bridge_calls::kOutgoing;
 using bridge_calls::OutgoingCall;
 
+// Found by argument lookup, so the failure messages of the call table name the call.
+namespace bridge_calls {
+void PrintTo(const OutgoingCall& c, std::ostream* os) {
+    *os << c.name;
+}
+} // namespace bridge_calls
+
 namespace {
 
 const char* const kActivity = "jp/co/brisvane/quirma/AppActivity";
@@ -56,10 +63,6 @@ private:
     mutable std::mutex _mutex;
     std::vector<std::string> _calls;
 };
-
-void PrintTo(const OutgoingCall& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class NativeBridgeCallTest : public ::testing::TestWithParam<OutgoingCall> {};
 

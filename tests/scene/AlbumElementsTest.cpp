@@ -179,8 +179,9 @@ TEST_F(AlbumElementsTest, ACharaCellOfBadContentIsLoggedAndStillShowsItsLockStat
         c.spoil(dto);
         cell->setDto(dto);
         step();
-        if (*c.logLine)
+        if (*c.logLine) {
             EXPECT_TRUE(logs().contains(c.logLine)) << c.what;
+        }
         EXPECT_EQ(playing(cell->getCsb()), c.opened ? "on" : "off") << c.what;
         EXPECT_EQ(cell->isEnabled(), c.opened) << c.what;
     }

@@ -79,8 +79,10 @@ TEST_F(RoomScreenshotTest, TheRoomsWidgetsReadAsAGame) {
     const engine::Vec2 floor[] = {{160, 700}, {240, 880}, {790, 640},
                                   {640, 420}, {880, 860}, {520, 470}};
     int id = 1;
-    for (const auto& p : floor)
-        placeItem(p, id++ * 4 % 27 + 1, 1000 + id);
+    for (const auto& p : floor) {
+        placeItem(p, id * 4 % 27 + 1, 1001 + id);
+        ++id;
+    }
     Item* thrown = placeItem(engine::Vec2(750, 760), 19, 1099);
     advance(1.0);
     swipe(fingerOn(thrown), fingerOn(thrown) + engine::Vec2(0, 90), 3);
@@ -88,8 +90,9 @@ TEST_F(RoomScreenshotTest, TheRoomsWidgetsReadAsAGame) {
     advance(0.25); // the listener is in the air, the balloon has scaled in
 
     out->renderFrame(director());
-    if (const char* dir = std::getenv("MORAVI_RENDER_SHOTS"))
+    if (const char* dir = std::getenv("MORAVI_RENDER_SHOTS")) {
         EXPECT_TRUE(out->saveToFile(std::string(dir) + "/room_widgets.png"));
+    }
 
     EXPECT_EQ(bar->getGradeName()->getString(), "ゴロ寝のハル");
     // The gauge is coral where it is filled and pale beyond.

@@ -29,8 +29,9 @@ protected:
     /// Draws a frame, and saves it as `file` in the folder MORAVI_RENDER_SHOTS names.
     void shoot(const std::string& file) {
         out->renderFrame(this->director());
-        if (const char* dir = std::getenv("MORAVI_RENDER_SHOTS"))
+        if (const char* dir = std::getenv("MORAVI_RENDER_SHOTS")) {
             EXPECT_TRUE(out->saveToFile(std::string(dir) + "/" + file));
+        }
     }
 
     std::unique_ptr<engine::OffscreenRenderer> out;

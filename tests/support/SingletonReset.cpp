@@ -7,6 +7,7 @@
 #include <engine/HttpClient.h>
 #include <engine/JniHelper.h>
 #include <engine/LayoutLoader.h>
+#include <engine/PictureDecoder.h>
 #include <engine/Ref.h>
 #include <engine/SpriteFrameCache.h>
 #include <engine/TextureCache.h>
@@ -44,6 +45,7 @@ void resetSingletons() {
     engine::UserDefault::destroyInstance();
     engine::LayoutLoader::purgeCache();
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    engine::PictureDecoder::destroyInstance();
     engine::TextureCache::getInstance()->removeAllTextures();
     engine::FileUtils::getInstance()->purgeCachedEntries();
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();

@@ -41,9 +41,11 @@ protected:
                      {line(1, "1", {{"choice_a", text("0")}, {"phase", "0"}}),
                       line(2, "1.1", {{"choice_a", text("0")}, {"phase", "0"}})})}),
             PlayerDAO::getInstance()->getDBPath());
-        for (const auto& r : results)
-            if (r.reason != "not in the document")
+        for (const auto& r : results) {
+            if (r.reason != "not in the document") {
                 ASSERT_EQ(r.rc, 0) << r.table << ": " << r.reason;
+            }
+        }
     }
     TutorialTalkScene* open(int64_t totalCarePoint) {
         PlayerEntity p = game->getPlayerInfo();

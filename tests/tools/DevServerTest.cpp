@@ -130,9 +130,11 @@ protected:
 
     testing_support::TempDir root, outside;
     std::string archive;
-    std::unique_ptr<DevServer> server;
     std::mutex logMutex;
     std::vector<std::string> log;
+    // Last, so it stops first: its workers may still be logging a request that was
+    // answered a moment ago.
+    std::unique_ptr<DevServer> server;
 };
 
 } // namespace

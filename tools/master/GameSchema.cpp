@@ -9,9 +9,9 @@ namespace {
 
 // Columns written as "name:k" (key), "name:i" (integer), "name:r" (real), "name:t" (text),
 // separated by blanks.
-std::vector<SchemaColumn> cols(const std::string& spec) {
+std::vector<SchemaColumn> cols(const std::string& columns) {
     std::vector<SchemaColumn> out;
-    std::istringstream in(spec);
+    std::istringstream in(columns);
     std::string word;
     while (in >> word) {
         size_t colon = word.find(':');

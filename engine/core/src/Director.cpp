@@ -124,9 +124,24 @@ void Director::mainLoop(float dt) {
     ++_totalFrames;
 }
 
+void Director::setScenePreparer(std::function<void(Scene*)> preparer) {
+    _scenePreparer = std::move(preparer);
+    prepare(_nextScene ? _nextScene : _runningScene);
+}
+
+void Director::prepare(Scene* scene) {
+    if (!_scenePreparer || !scene)
+        return;
+    if (auto* fade = dynamic_cast<TransitionFade*>(scene))
+        scene = fade->getInScene();
+    if (scene)
+        _scenePreparer(scene);
+}
+
 void Director::runWithScene(Scene* scene) {
     if (!scene)
         return;
+    prepare(scene);
     if (_runningScene) {
         ENGINE_ASSERT_LINE(); // already running: use replaceScene
         replaceScene(scene);
@@ -144,6 +159,7 @@ void Director::replaceScene(Scene* scene) {
         runWithScene(scene);
         return;
     }
+    prepare(scene);
     engine::setRetained(_nextScene, scene);
 }
 

@@ -101,11 +101,13 @@ struct HtmlPage::Impl {
 };
 
 void HtmlPage::install() {
-    static bool installed = false;
-    if (installed)
-        return;
-    installed = true;
+    // The factory is set on every call (someone may have set another since); the drawer is
+    // added once, as drawers cannot be taken back.
     ui::WebView::setPageFactory([] { return std::make_unique<HtmlPage>(); });
+    static bool drawerAdded = false;
+    if (drawerAdded)
+        return;
+    drawerAdded = true;
     Renderer::addNodeDrawer(
         [](Renderer& renderer, Canvas& canvas, Node* node, const DrawState& state) {
             auto* view = dynamic_cast<ui::WebView*>(node);

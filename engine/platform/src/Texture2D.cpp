@@ -18,6 +18,7 @@ bool Texture2D::initWithImage(Image* image) {
     _height = image->getHeight();
     _pixels = image->getData();
     _decodeFailed = false;
+    _decoding.reset();
     _rendererData.reset();
     ++_version;
     return true;
@@ -52,12 +53,24 @@ bool Texture2D::initWithFile(const std::string& fullPath) {
     _height = h;
     _pixels.clear();
     _decodeFailed = false;
+    _decoding.reset();
     _rendererData.reset();
     ++_version;
     return true;
 }
 
 const std::vector<uint8_t>& Texture2D::getPixels() {
+    if (_decoding) {
+        std::shared_ptr<PictureDecoder::Job> job = std::move(_decoding);
+        std::vector<uint8_t> pixels;
+        int w = 0, h = 0;
+        if (PictureDecoder::take(*job, pixels, w, h) && w == _width && h == _height) {
+            _pixels = std::move(pixels);
+        } else {
+            _decodeFailed = true;
+            logError("Texture2D: cannot decode %s", _path.c_str());
+        }
+    }
     if (_pixels.empty() && !_path.empty() && !_decodeFailed) {
         Image image;
         std::string data;
@@ -73,8 +86,25 @@ const std::vector<uint8_t>& Texture2D::getPixels() {
 }
 
 void Texture2D::releasePixels() {
-    if (!_path.empty())
+    if (!_path.empty()) {
         _pixels.clear();
+        _decoding.reset();
+    }
+}
+
+bool Texture2D::decodeInBackground(std::function<void()> done) {
+    if (_decoding) {
+        PictureDecoder::whenFinished(_decoding, std::move(done));
+        return true;
+    }
+    if (_path.empty() || !_pixels.empty() || _decodeFailed)
+        return false;
+    _decoding = PictureDecoder::getInstance()->decode(_path, std::move(done));
+    return true;
+}
+
+bool Texture2D::isDecoding() const {
+    return _decoding && !PictureDecoder::isFinished(*_decoding);
 }
 
 } // namespace engine

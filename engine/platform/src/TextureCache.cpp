@@ -3,6 +3,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/MainThreadQueue.h"
 
 #include <vector>
 
@@ -41,6 +42,26 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     }
     _textures.emplace(full, texture);
     return texture;
+}
+
+void TextureCache::addImageAsync(const std::string& path, std::function<void(Texture2D*)> done) {
+    RefPtr<Texture2D> texture(addImage(path));
+    // Held by the answer: a texture dropped from the cache meanwhile still answers.
+    auto answer = [texture, done = std::move(done)] {
+        Texture2D* t = texture.get();
+        const bool ok = t && !t->getPixels().empty();
+        if (done)
+            done(ok ? t : nullptr);
+    };
+    MainThreadQueue* mainThread = MainThreadQueue::getCurrent();
+    if (!mainThread) {
+        answer();
+        return;
+    }
+    if (texture && texture->decodeInBackground(answer))
+        return;
+    // Nothing to decode (no texture, pixels in, undecodable): the answer comes all the same.
+    mainThread->performFunctionInMainThread(std::move(answer));
 }
 
 Texture2D* TextureCache::addImage(Image* image, const std::string& key) {

@@ -245,6 +245,11 @@ _TTF_Font* FontLibrary::getFont(int pixelSize, bool bold) {
     return font;
 }
 
+bool FontLibrary::hasFont(int pixelSize, bool bold) {
+    std::lock_guard<std::recursive_mutex> lock(_mutex);
+    return _fonts.count(std::make_pair(std::clamp(pixelSize, 1, 512), bold)) > 0;
+}
+
 FontLibrary::Layout FontLibrary::layout(const std::string& text, float fontSize, float maxWidth,
                                         bool bold) {
     std::lock_guard<std::recursive_mutex> lock(_mutex);

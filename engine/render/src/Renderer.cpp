@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
 #include <map>
+#include <set>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -49,6 +51,11 @@ constexpr long kCopyPixelsPerFrame = 300000;
 // The shrinking's scratch rows kept between bands (16 MB), several times what a frame's
 // share of pixels needs.
 constexpr size_t kScratchKeptFloats = size_t(4) << 20;
+// Time a frame spends opening the font sizes queued for the next scene (opening one takes
+// one to two milliseconds); at least one is opened in a frame whose drawing took less than
+// kBusyDrawSeconds, none in a busier one.
+constexpr double kFontOpeningSecondsPerFrame = 0.003;
+constexpr double kBusyDrawSeconds = 0.008;
 
 } // namespace
 
@@ -122,6 +129,18 @@ struct Renderer::Impl {
         if (steady && !e.built && make(e))
             e.built = true;
         return e.texture.get();
+    }
+    // Looking over a scene about to be shown (prepareScene): nothing is drawn.
+    bool preparing = false;
+    // The fade whose incoming scene was looked over at its first frame (once entered: what
+    // its entering sets up is seen too).
+    const TransitionFade* fadeLookedAt = nullptr;
+    std::set<std::pair<int, bool>> fontsQueued;
+    std::deque<std::pair<int, bool>> fontsToOpen; // pixel size, bold
+    void queueFont(int px, bool bold) {
+        const auto key = std::make_pair(std::clamp(px, 1, 512), bold);
+        if (fontsQueued.insert(key).second && !FontLibrary::getInstance()->hasFont(key.first, bold))
+            fontsToOpen.push_back(key);
     }
     void evictStandIns() {
         if (standIns == 0)
@@ -197,6 +216,10 @@ void Renderer::attach(Director* director) {
     director->setFrameRenderer([this, alive](Director* d) {
         if (!alive.expired())
             drawFrame(d);
+    });
+    director->setScenePreparer([this, alive, director](Scene* scene) {
+        if (!alive.expired())
+            prepareScene(scene, director->getOpenGLView());
     });
 }
 
@@ -282,6 +305,7 @@ void Renderer::drawStats(Director* director) {
 void Renderer::drawScene(Scene* scene, const GLView* view) {
     if (!_renderer)
         return;
+    const Uint64 began = SDL_GetPerformanceCounter();
     ++_impl->frame;
     _impl->copyBudget = kCopyPixelsPerFrame;
     Canvas canvas(_renderer, getOutputWidth(), getOutputHeight());
@@ -289,7 +313,13 @@ void Renderer::drawScene(Scene* scene, const GLView* view) {
     if (scene) {
         const AffineTransform root = designToOutput(view);
         if (auto* fade = dynamic_cast<TransitionFade*>(scene)) {
-            if (Scene* shown = fade->getSceneToDraw())
+            Scene* shown = fade->getSceneToDraw();
+            Scene* next = fade->getInScene();
+            if (next && shown != next && _impl->fadeLookedAt != fade) {
+                _impl->fadeLookedAt = fade;
+                prepareScene(next, view);
+            }
+            if (shown)
                 visit(canvas, shown, root, 255.0f);
             canvas.fillWindow(Color4B(fade->getFadeColor(), fade->getFadeOpacity()));
         } else {
@@ -298,6 +328,7 @@ void Renderer::drawScene(Scene* scene, const GLView* view) {
     }
     SDL_RenderSetClipRect(_renderer, nullptr);
     _lastQuads = canvas.getQuadCount();
+    openQueuedFonts(began);
     if (_impl->frame % 30 == 0)
         _impl->evict();
     else
@@ -308,12 +339,57 @@ size_t Renderer::getPictureTextureCount() const {
     return _impl->pictures.size();
 }
 
+void Renderer::prepareScene(Scene* scene, const GLView* view) {
+    if (!_renderer || !scene)
+        return;
+    // The drawers run as for a frame, on a canvas that draws nothing; pictures and texts
+    // see that they are only being looked at. What is faded out now is looked at too: it
+    // is likely to fade in.
+    Canvas canvas(nullptr, getOutputWidth(), getOutputHeight());
+    _impl->preparing = true;
+    visit(canvas, scene, designToOutput(view), 255.0f);
+    _impl->preparing = false;
+}
+
+size_t Renderer::getQueuedFontCount() const {
+    return _impl->fontsToOpen.size();
+}
+
+void Renderer::openQueuedFonts(uint64_t frameBegan) {
+    if (_impl->fontsToOpen.empty())
+        return;
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    if ((start - frameBegan) / frequency > kBusyDrawSeconds)
+        return;
+    do {
+        const auto font = _impl->fontsToOpen.front();
+        _impl->fontsToOpen.pop_front();
+        FontLibrary::getInstance()->getFont(font.first, font.second);
+    } while (!_impl->fontsToOpen.empty() &&
+             (SDL_GetPerformanceCounter() - start) / frequency < kFontOpeningSecondsPerFrame);
+    if (_impl->fontsToOpen.empty())
+        _impl->fontsQueued.clear();
+}
+
+bool Renderer::picturePending(Texture2D* texture) {
+    if (_impl->preparing) {
+        // Only looked at: the decode starts (unless the pixels are in or on their way).
+        texture->decodeInBackground();
+        return true;
+    }
+    if (texture->hasPixels() || texture->getPath().empty() || _waitsForPictures)
+        return false; // getPixels takes the pixels, waiting for them or decoding them here
+    texture->decodeInBackground();
+    return texture->isDecoding();
+}
+
 void Renderer::visit(Canvas& canvas, Node* node, const AffineTransform& parent,
                      float parentOpacity) {
     if (!node->isVisible())
         return;
     const AffineTransform t = parent.concat(node->getNodeToParentTransform());
-    const float opacity = parentOpacity * node->getOpacity() / 255.0f;
+    const float opacity = _impl->preparing ? 255.0f : parentOpacity * node->getOpacity() / 255.0f;
     DrawState state;
     state.toWindow = t;
     state.opacity = static_cast<uint8_t>(std::lround(opacity));
@@ -436,6 +512,8 @@ SDL_Texture* Renderer::pictureTexture(Texture2D* texture, bool greyed, bool stan
         }
         _impl->pictures.erase(it);
     }
+    if (picturePending(texture))
+        return nullptr;
     const int width = texture->getPixelsWide(), height = texture->getPixelsHigh();
     const std::vector<uint8_t>& pixels = texture->getPixels();
     Impl::PictureEntry entry;
@@ -494,6 +572,10 @@ void Renderer::drawImage(Canvas& canvas, Texture2D* texture, const Rect& source,
     if (box.getMaxX() <= clip.getMinX() || box.getMinX() >= clip.getMaxX() ||
         box.getMaxY() <= clip.getMinY() || box.getMinY() >= clip.getMaxY())
         return;
+    if (_impl->preparing) {
+        picturePending(texture);
+        return;
+    }
     // Drawn directly only until a copy is made (or while its look keeps changing).
     bool standIn = false;
     Canvas::PixelRect px;
@@ -504,6 +586,8 @@ void Renderer::drawImage(Canvas& canvas, Texture2D* texture, const Rect& source,
             const Impl::ScaledKey key{texture, greyed, sx,       sy,       sw,  sh,
                                       px.w,    px.h,   px.flipX, px.flipY, look};
             auto make = [&](Impl::ScaledEntry& e) {
+                if (picturePending(texture))
+                    return false; // made once the pixels are there
                 const std::vector<uint8_t>& pixels = texture->getPixels();
                 if (pixels.size() < static_cast<size_t>(tw) * th * 4)
                     return true; // nothing to copy: drawn directly
@@ -563,6 +647,8 @@ void Renderer::drawImage(Canvas& canvas, Texture2D* texture, const Rect& source,
         if (w > 0 && h > 0 && static_cast<long>(w) * h <= 4096L * 4096) {
             SDL_Texture* copy =
                 _impl->steadyCopy(_impl->turned, key, texture, [&](Impl::ScaledEntry& e) {
+                    if (picturePending(texture))
+                        return false; // made once the pixels are there
                     // Shrunk first (area average), then turned (bilinear).
                     const int pw = std::clamp(static_cast<int>(std::ceil(qu.length())), 1, sw);
                     const int ph = std::clamp(static_cast<int>(std::ceil(qv.length())), 1, sh);
@@ -602,6 +688,13 @@ void Renderer::drawText(Canvas& canvas, const DrawState& state, const std::strin
     if (seen <= 0.01f)
         return;
     const float scale = std::max(1.0f, std::round(seen * 16.0f)) / 16.0f;
+    if (_impl->preparing) {
+        // The sizes the painter opens: the one the lines are broken at, the one drawn.
+        _impl->queueFont(std::max(1, static_cast<int>(std::lround(style.fontSize))), style.bold);
+        _impl->queueFont(std::max(1, static_cast<int>(std::lround(style.fontSize * scale))),
+                         style.bold);
+        return;
+    }
     // The glyphs are drawn in the node's colour (the label's text colour, tinted) into the
     // picture, so that drawing it needs no colour modulation, which the software blitter
     // is slow at; only the opacity is applied when drawing.

@@ -76,6 +76,8 @@ bool WindowBackend::open(const std::string& title, int width, int height) {
         log("render: window %d x %d on the \"%s\" video driver, drawn with the \"%s\" renderer",
             width, height, SDL_GetCurrentVideoDriver(), info.name);
     _impl->drawer.reset(new Renderer(_impl->renderer.get()));
+    // A picture not decoded yet shows a frame or two late rather than holding a frame up.
+    _impl->drawer->setWaitsForPictures(false);
     // SDL starts with text input on; the game takes keys as keys until the native text
     // field asks for text (so an input method does not catch them).
     if (!NativeTextField::getInstance()->isFocused())
@@ -94,6 +96,10 @@ void WindowBackend::attach(Director* director) {
             return;
         _impl->drawer->drawFrame(d);
         _frameDrawn = true;
+    });
+    director->setScenePreparer([this, alive, director](Scene* scene) {
+        if (!alive.expired())
+            _impl->drawer->prepareScene(scene, director->getOpenGLView());
     });
 }
 
@@ -337,6 +343,7 @@ void WindowBackend::run(Director* director) {
     if (!_background)
         enterBackground(director);
     director->setFrameRenderer(nullptr);
+    director->setScenePreparer(nullptr);
 }
 
 } // namespace engine

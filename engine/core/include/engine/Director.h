@@ -52,6 +52,10 @@ public:
     void setFrameRenderer(std::function<void(Director*)> renderer) {
         _renderer = std::move(renderer);
     }
+    /// Called with every scene handed to runWithScene or replaceScene (a fade's incoming
+    /// scene), and at once with the scene running or about to, so that what draws the
+    /// frames can ready a scene before its first frame (set by the render module).
+    void setScenePreparer(std::function<void(Scene*)> preparer);
 
     // --- scenes ---
     /// Starts with a scene, entering it at once.
@@ -95,6 +99,8 @@ private:
     bool _displayStats = false;
     unsigned long _totalFrames = 0;
     std::function<void(Director*)> _renderer;
+    std::function<void(Scene*)> _scenePreparer;
+    void prepare(Scene* scene);
 };
 
 } // namespace engine

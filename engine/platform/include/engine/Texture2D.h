@@ -5,10 +5,15 @@
 // decoded on the first getPixels and kept. The renderer keeps its own handle (an SDL
 // texture, say) in the renderer slot; the slot is emptied whenever the picture changes,
 // and getVersion counts those changes.
+//
+// The pixels can also be decoded ahead on the picture decoder's worker thread
+// (decodeInBackground); getPixels then takes them.
+#include "engine/PictureDecoder.h"
 #include "engine/Ref.h"
 #include "engine/Types.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +46,15 @@ public:
     /// Drops decoded pixels of a file texture (they are decoded again when needed).
     void releasePixels();
 
+    /// Starts decoding a file texture's pixels on the picture decoder's worker thread,
+    /// unless they are in, on their way or known to be undecodable. True when a decode is
+    /// on its way (started now or before): `done`, when given, then runs on the main thread
+    /// once it is finished; false (and `done` dropped) when there is nothing to decode.
+    bool decodeInBackground(std::function<void()> done = {});
+    /// True while a background decode is on its way and not finished: getPixels would
+    /// wait for it (or do it, when the worker has not started it yet).
+    bool isDecoding() const;
+
     void setRendererData(std::shared_ptr<void> data) { _rendererData = std::move(data); }
     const std::shared_ptr<void>& getRendererData() const { return _rendererData; }
     unsigned getVersion() const { return _version; }
@@ -51,6 +65,7 @@ private:
     int _height = 0;
     std::vector<uint8_t> _pixels;
     bool _decodeFailed = false;
+    std::shared_ptr<PictureDecoder::Job> _decoding; // the background decode on its way
     std::shared_ptr<void> _rendererData;
     unsigned _version = 0;
 };

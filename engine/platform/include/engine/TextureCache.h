@@ -4,6 +4,7 @@
 // count 1) is unused and goes with removeUnusedTextures. Main thread only.
 #include "engine/Texture2D.h"
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -18,6 +19,13 @@ public:
     /// The texture of a picture file found through FileUtils (kept under its full path);
     /// null and a log line when there is no such file or it is not a PNG / JPEG.
     Texture2D* addImage(const std::string& path);
+    /// addImage, with the picture's pixels decoded on the picture decoder's worker thread;
+    /// `done` runs on the main thread at a later frame with the texture once its pixels
+    /// are in, or with null when there is no such file or it cannot be decoded (logged).
+    /// A picture asked for again while on its way is decoded once; one already decoded
+    /// answers at the next frame. Without a main-thread queue (no director) the picture is
+    /// decoded at once and `done` runs before this returns.
+    void addImageAsync(const std::string& path, std::function<void(Texture2D*)> done);
     /// A texture made from an image, kept under `key`. A texture already under that key
     /// takes the new picture (pointers to it stay valid).
     Texture2D* addImage(Image* image, const std::string& key);

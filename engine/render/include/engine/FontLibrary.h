@@ -69,6 +69,8 @@ public:
 
     /// The face at a pixel size (cached; owned by the library), or null when none.
     _TTF_Font* getFont(int pixelSize, bool bold);
+    /// True when the face at that pixel size is open already (getFont costs nothing).
+    bool hasFont(int pixelSize, bool bold);
 
 private:
     FontLibrary() = default;

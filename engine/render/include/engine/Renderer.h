@@ -10,7 +10,13 @@
 //
 // Nodes are drawn by kind; other node kinds can be taught with addNodeDrawer. After the
 // scene, drawFrame draws the native text field when it is shown (setDrawsOverlays).
+//
+// While a fade transition still shows the outgoing scene, the incoming one is looked over
+// once (prepareScene): its pictures start decoding on the picture decoder's worker thread
+// and the font sizes of its texts are opened a few at a time in the frames that follow, so
+// its first frame does not do all of that at once.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,6 +60,17 @@ public:
     /// Whether drawFrame draws what lies over the game's view (the native text field) after
     /// the scene; on by default, off for screen captures.
     void setDrawsOverlays(bool draws) { _drawsOverlays = draws; }
+    /// Whether a frame waits for a picture whose pixels are not decoded yet (on by default:
+    /// every frame shows every picture, as screen captures and headless runs need). Off,
+    /// such a picture is decoded on the worker thread and left out until it is there.
+    void setWaitsForPictures(bool waits) { _waitsForPictures = waits; }
+
+    /// Looks over a scene about to be shown, drawing nothing: the pictures it shows start
+    /// decoding in the background, and the font sizes of its texts are queued to be
+    /// opened in the next frames (within a few milliseconds a frame).
+    void prepareScene(Scene* scene, const GLView* view);
+    /// Font sizes queued by prepareScene and not opened yet.
+    size_t getQueuedFontCount() const;
 
     /// Design points (y up) to output pixels for a view (null: fit the design width).
     AffineTransform designToOutput(const GLView* view) const;
@@ -103,6 +120,9 @@ private:
     void drawStats(Director* director);
     /// textureFor; `standIn` tells that the picture is drawn so only until its copy is made.
     SDL_Texture* pictureTexture(Texture2D* texture, bool greyed, bool standIn);
+    /// True when a picture is to be left out of this frame: its pixels are on their way.
+    bool picturePending(Texture2D* texture);
+    void openQueuedFonts(uint64_t frameBegan);
 
     std::unique_ptr<Impl> _impl;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
@@ -110,6 +130,7 @@ private:
     Color4B _clearColor{0, 0, 0, 255};
     unsigned _lastQuads = 0;
     bool _drawsOverlays = true;
+    bool _waitsForPictures = true;
 };
 
 } // namespace engine
