@@ -7,7 +7,6 @@
 
 #include "../../engine/render/src/PictureScaler.h"
 #include "RenderFixture.h"
-#include "TempDir.h"
 
 using namespace engine;
 using render_test::Picture;
@@ -235,49 +234,6 @@ TEST(SteadyCopyEdges, ChangingLookKeepsItsTextureWhileItChanges) {
         out.renderScene(scene.get(), view);
     EXPECT_EQ(out.getRenderer().getPictureTextureCount(), 0u);
     EXPECT_TRUE(render_test::colorNear(out.readPixel(100, 100), 255, 0, 0, 8));
-}
-
-// Once a picture is drawn only from its finished copy, its decoded pixels go: a picture
-// from a file is decoded again when a new look needs them. One made from pixels in memory
-// keeps them (there is nothing to decode them from).
-TEST(SteadyCopyEdges, PixelsGoOnceOnlyTheCopyIsDrawn) {
-    testing_support::TempDir dir;
-    const std::string path = dir.path() + "green.png";
-    ASSERT_TRUE(
-        Picture(300, 300).fill(0, 0, 300, 300, Color4B(0, 255, 0, 255)).image()->saveToFile(path));
-    RefPtr<Texture2D> fromFile(new Texture2D());
-    fromFile->release();
-    ASSERT_TRUE(fromFile->initWithFile(path));
-    RefPtr<Texture2D> fromMemory =
-        Picture(300, 300).fill(0, 0, 300, 300, Color4B(0, 255, 0, 255)).texture();
-    struct Case {
-        const char* name;
-        Texture2D* texture;
-        bool keepsPixels;
-    };
-    const Case cases[] = {{"from a file", fromFile.get(), false},
-                          {"from memory", fromMemory.get(), true}};
-    for (const Case& c : cases) {
-        OffscreenRenderer out(200, 200);
-        GLView* view = render_test::makeView(200, 200, 200);
-        RefPtr<Scene> scene(Scene::create());
-        Sprite* sprite = Sprite::createWithTexture(c.texture);
-        sprite->setScale(0.5f);
-        sprite->setPosition(100, 100);
-        scene->addChild(sprite);
-        for (int frame = 0; frame < 10; ++frame)
-            out.renderScene(scene.get(), view);
-        EXPECT_EQ(c.texture->hasPixels(), c.keepsPixels) << c.name;
-        EXPECT_TRUE(render_test::colorNear(out.readPixel(100, 100), 0, 255, 0, 8)) << c.name;
-        // A new look: shown at another size, right away and once its copy is made.
-        sprite->setScale(0.3f);
-        for (int frame = 0; frame < 10; ++frame) {
-            out.renderScene(scene.get(), view);
-            EXPECT_TRUE(render_test::colorNear(out.readPixel(100, 100), 0, 255, 0, 8))
-                << c.name << " frame " << frame;
-        }
-        EXPECT_TRUE(render_test::colorNear(out.readPixel(100, 40), 0, 0, 0, 8)) << c.name;
-    }
 }
 
 } // namespace

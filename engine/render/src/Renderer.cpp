@@ -1,7 +1,6 @@
 #include "engine/Renderer.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -155,35 +154,6 @@ struct Renderer::Impl {
             standIns += it->second.standInOnly;
             ++it;
         }
-    }
-    // Textures a copy was finished from in this frame.
-    std::vector<std::pair<Texture2D*, std::weak_ptr<void>>> copied;
-    // A file's decoded pixels go once every copy of it is made and nothing is drawn from
-    // the whole picture: the copies are all that is drawn, and a new look decodes it again
-    // on the worker thread. A scene's pictures would otherwise be held twice over while
-    // it shows, at full size beside the copies.
-    void releaseCopiedPixels() {
-        for (auto& [texture, token] : copied) {
-            const std::shared_ptr<void> alive = token.lock();
-            if (!alive || alive != texture->getRendererData() || texture->getPath().empty())
-                continue;
-            // A stand-in for the copy just made is no longer drawn from.
-            bool needed = false;
-            for (bool greyed : {false, true}) {
-                auto it = pictures.find({texture, greyed});
-                needed = needed || (it != pictures.end() && !it->second.standInOnly);
-            }
-            for (auto it =
-                     scaled.lower_bound(ScaledKey{texture, false, INT_MIN, INT_MIN, INT_MIN,
-                                                  INT_MIN, INT_MIN, INT_MIN, false, false, 0});
-                 !needed && it != scaled.end() && std::get<0>(it->first) == texture; ++it)
-                needed = !it->second.built;
-            for (const auto& kv : turned)
-                needed = needed || (std::get<0>(kv.first) == texture && !kv.second.built);
-            if (!needed)
-                texture->releasePixels();
-        }
-        copied.clear();
     }
     unsigned long frame = 0;
     size_t standIns = 0; // stand-in entries among the pictures (maybe fewer: some dropped)
@@ -363,7 +333,6 @@ void Renderer::drawScene(Scene* scene, const GLView* view) {
         _impl->evict();
     else
         _impl->evictStandIns();
-    _impl->releaseCopiedPixels();
 }
 
 size_t Renderer::getPictureTextureCount() const {
@@ -651,7 +620,6 @@ void Renderer::drawImage(Canvas& canvas, Texture2D* texture, const Rect& source,
                     makeGrey(shown);
                 bake(shown, px.w, px.h, px.flipX, px.flipY, modulate);
                 e.texture = makeTexture(_renderer, shown.data(), px.w, px.h);
-                _impl->copied.emplace_back(texture, texture->getRendererData());
                 return true;
             };
             SDL_Texture* copy = _impl->steadyCopy(_impl->scaled, key, texture, make);
