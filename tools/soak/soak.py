@@ -7,7 +7,11 @@ goes) with a swipe every 3 seconds (and the story a full gauge leads to), a talk
 opened every hour and the app sent to the background and back every 30 minutes. Then
 checks that
   - resident memory stays flat: no sample after the first hour is more than 5 % above the
-    one taken at the end of the first hour,
+    highest of the first hour. Each scene has its own working set (a talk holds 15-30 MB
+    more than the room), so a single sample would compare whichever scenes the two
+    moments happened to show; the first hour's high-water mark has seen the room, talks,
+    stories, fevers and a return from the background, and anything above it later is
+    growth. The peak of every hour is printed beside it,
   - every frame's main-thread time (the main thread's CPU time, which other work on a
     busy machine does not stretch; the real time is reported beside it) stays under 33 ms,
   - the database passes integrity_check at the end,
@@ -175,18 +179,25 @@ def main():
                                           "p99Ms", "slowAt", "wallSlowFrames", "wallMaxMs",
                                           "wallMaxAt", "wallMeanMs") if k in s})
         samples = s["samples"]
+        first = [x for x in samples if x["t"] < 3600]
         after = [x for x in samples if x["t"] >= 3600]
-        if after:
-            base = after[0]["rssKb"]
+        if first and after:
+            base = max(x["rssKb"] for x in first)
             peak = max(x["rssKb"] for x in after)
             figures["rssFirstKb"] = samples[0]["rssKb"]
-            figures["rssAfterHour1Kb"] = base
+            figures["rssAfterHour1Kb"] = after[0]["rssKb"]
+            figures["rssPeakHour1Kb"] = base
             figures["rssPeakLaterKb"] = peak
             figures["rssEndKb"] = after[-1]["rssKb"]
+            hourly = {}
+            for x in samples:
+                hour = int(x["t"] // 3600) + 1
+                hourly[hour] = max(hourly.get(hour, 0), x["rssKb"])
+            figures["rssPeakByHourKb"] = [hourly[h] for h in sorted(hourly)]
             figures["rssGrowthPercent"] = round(100.0 * (peak - base) / base, 2) if base else 0
             if base and peak > base * 1.05:
-                failures.append(f"resident memory grew {figures['rssGrowthPercent']} % after "
-                                "the first hour")
+                failures.append(f"resident memory grew {figures['rssGrowthPercent']} % above "
+                                "the first hour's highest")
         if s["slowFrames"]:
             failures.append(f"{s['slowFrames']} frames over 33 ms of main-thread time (the "
                             f"longest {s['maxMs']} ms)")
