@@ -168,10 +168,13 @@ int MoraviApp::run() {
     openPopupInRoom();
 
     // Headless frames draw nothing unless asked to: then they draw offscreen as the
-    // window would, so what a frame costs can be measured.
+    // window would, so what a frame costs can be measured. Like the window, they leave out
+    // a picture still decoding on the worker thread rather than decode it themselves
+    // (screenshots have their own renderer, which waits for every picture).
     std::unique_ptr<engine::OffscreenRenderer> drawn;
     if (!window && options.draw) {
         drawn = std::make_unique<engine::OffscreenRenderer>(options.width, options.height);
+        drawn->getRenderer().setWaitsForPictures(false);
         engine::OffscreenRenderer* target = drawn.get();
         director->setFrameRenderer([target](engine::Director* d) { target->renderFrame(d); });
         director->setScenePreparer([target, director](engine::Scene* scene) {

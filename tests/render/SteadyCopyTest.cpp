@@ -3,6 +3,7 @@
 #include <engine/OffscreenRenderer.h>
 #include <engine/Sprite.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "../../engine/render/src/PictureScaler.h"
@@ -148,32 +149,68 @@ TEST(PictureScalerBands, GiveThePixelsOfTheWholeShrink) {
     }
 }
 
-// A full-screen picture shown shrunk is drawn directly while its copy is made over the
-// next frames, then from the copy, which looks like the direct drawing.
+// A turned copy is shrunk and then turned a band of rows per frame; the turned bands must
+// give the very pixels of the whole turn.
+TEST(PictureScalerBands, GiveThePixelsOfTheWholeTurn) {
+    struct Case {
+        int w, h;
+        float duX, duY, dvX, dvY;
+        int outW, outH, band;
+    };
+    const Case cases[] = {{40, 30, 34.6f, 20.0f, -15.0f, 26.0f, 52, 48, 1},
+                          {40, 30, 34.6f, 20.0f, -15.0f, 26.0f, 52, 48, 11},
+                          {97, 61, -60.0f, 10.0f, 8.0f, 55.0f, 72, 70, 5},
+                          {8, 8, 8.0f, 0.0f, 0.0f, 8.0f, 10, 10, 3}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> rgba(static_cast<size_t>(c.w) * c.h * 4);
+        for (size_t i = 0; i < rgba.size(); ++i)
+            rgba[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+        // The parallelogram's corner where the box leaves room for the negative edges.
+        const float ox = c.duX < 0 ? -c.duX + 1 : (c.dvX < 0 ? -c.dvX + 1 : 1);
+        const float oy = c.duY < 0 ? -c.duY + 1 : 1;
+        const std::vector<uint8_t> whole = PictureScaler::transform(
+            rgba.data(), c.w, c.h, ox, oy, c.duX, c.duY, c.dvX, c.dvY, c.outW, c.outH);
+        std::vector<uint8_t> banded(whole.size(), 0);
+        for (int r = 0; r < c.outH; r += c.band)
+            PictureScaler::transformRows(rgba.data(), c.w, c.h, ox, oy, c.duX, c.duY, c.dvX, c.dvY,
+                                         c.outW, c.outH, r, r + c.band, banded.data());
+        EXPECT_EQ(banded, whole) << c.w << "x" << c.h << " in bands of " << c.band;
+        EXPECT_NE(std::count(whole.begin(), whole.end(), 0), static_cast<long>(whole.size()))
+            << "the case turns nothing into view";
+    }
+}
+
+// A full-screen picture shown shrunk (or shrunk and turned) is drawn directly while its
+// copy is made over the next frames, then from the copy, which looks like the direct
+// drawing.
 TEST(SteadyCopyEdges, LargePictureEndsDrawnFromItsCopy) {
-    OffscreenRenderer out(200, 200);
-    GLView* view = render_test::makeView(200, 200, 200);
-    RefPtr<Scene> scene(Scene::create());
-    RefPtr<Texture2D> texture = Picture(1200, 1200)
-                                    .fill(0, 0, 600, 600, Color4B(255, 0, 0, 255))
-                                    .fill(600, 0, 1200, 600, Color4B(0, 255, 0, 255))
-                                    .fill(0, 600, 600, 1200, Color4B(0, 0, 255, 255))
-                                    .fill(600, 600, 1200, 1200, Color4B(255, 255, 0, 255))
-                                    .texture();
-    Sprite* sprite = Sprite::createWithTexture(texture.get());
-    sprite->setScale(150.0f / 1200);
-    sprite->setPosition(100, 100);
-    scene->addChild(sprite);
-    std::vector<Color4B> first;
-    for (int frame = 0; frame < 12; ++frame) {
-        out.renderScene(scene.get(), view);
-        std::vector<Color4B> now = {out.readPixel(60, 60), out.readPixel(140, 60),
-                                    out.readPixel(60, 140), out.readPixel(140, 140)};
-        if (frame == 0)
-            first = now;
-        for (size_t i = 0; i < now.size(); ++i)
-            EXPECT_TRUE(render_test::colorNear(now[i], first[i].r, first[i].g, first[i].b, 8))
-                << "frame " << frame << " point " << i;
+    for (float rotation : {0.0f, 30.0f}) {
+        SCOPED_TRACE(rotation);
+        OffscreenRenderer out(200, 200);
+        GLView* view = render_test::makeView(200, 200, 200);
+        RefPtr<Scene> scene(Scene::create());
+        RefPtr<Texture2D> texture = Picture(1200, 1200)
+                                        .fill(0, 0, 600, 600, Color4B(255, 0, 0, 255))
+                                        .fill(600, 0, 1200, 600, Color4B(0, 255, 0, 255))
+                                        .fill(0, 600, 600, 1200, Color4B(0, 0, 255, 255))
+                                        .fill(600, 600, 1200, 1200, Color4B(255, 255, 0, 255))
+                                        .texture();
+        Sprite* sprite = Sprite::createWithTexture(texture.get());
+        sprite->setScale(150.0f / 1200);
+        sprite->setRotation(rotation);
+        sprite->setPosition(100, 100);
+        scene->addChild(sprite);
+        std::vector<Color4B> first;
+        for (int frame = 0; frame < 12; ++frame) {
+            out.renderScene(scene.get(), view);
+            std::vector<Color4B> now = {out.readPixel(75, 75), out.readPixel(125, 75),
+                                        out.readPixel(75, 125), out.readPixel(125, 125)};
+            if (frame == 0)
+                first = now;
+            for (size_t i = 0; i < now.size(); ++i)
+                EXPECT_TRUE(render_test::colorNear(now[i], first[i].r, first[i].g, first[i].b, 8))
+                    << "frame " << frame << " point " << i;
+        }
     }
 }
 

@@ -116,10 +116,20 @@ void PictureScaler::shrinkRows(const uint8_t* rgba, int stride, int x, int y, in
 std::vector<uint8_t> PictureScaler::transform(const uint8_t* rgba, int w, int h, float originX,
                                               float originY, float duX, float duY, float dvX,
                                               float dvY, int outW, int outH) {
-    std::vector<uint8_t> out(static_cast<size_t>(outW) * outH * 4, 0);
+    std::vector<uint8_t> out(static_cast<size_t>(std::max(0, outW)) * std::max(0, outH) * 4, 0);
+    transformRows(rgba, w, h, originX, originY, duX, duY, dvX, dvY, outW, outH, 0, outH,
+                  out.data());
+    return out;
+}
+
+void PictureScaler::transformRows(const uint8_t* rgba, int w, int h, float originX, float originY,
+                                  float duX, float duY, float dvX, float dvY, int outW, int outH,
+                                  int rowBegin, int rowEnd, uint8_t* out) {
     const float det = duX * dvY - duY * dvX;
-    if (!rgba || w <= 0 || h <= 0 || std::fabs(det) < 1e-6f)
-        return out;
+    if (!rgba || !out || w <= 0 || h <= 0 || outW <= 0 || std::fabs(det) < 1e-6f)
+        return;
+    rowBegin = std::max(0, rowBegin);
+    rowEnd = std::min(outH, rowEnd);
     // Window pixel -> (u, v): the inverse of [du dv].
     const float iux = dvY / det, iuy = -dvX / det, ivx = -duY / det, ivy = duX / det;
     // A texel outside the picture counts as transparent, which anti-aliases the edges.
@@ -133,7 +143,7 @@ std::vector<uint8_t> PictureScaler::transform(const uint8_t* rgba, int w, int h,
         acc[2] += wa * p[2];
         acc[3] += wa;
     };
-    for (int oy = 0; oy < outH; ++oy) {
+    for (int oy = rowBegin; oy < rowEnd; ++oy) {
         for (int ox = 0; ox < outW; ++ox) {
             const float qx = ox + 0.5f - originX, qy = oy + 0.5f - originY;
             const float u = (iux * qx + iuy * qy) * w - 0.5f;
@@ -149,13 +159,12 @@ std::vector<uint8_t> PictureScaler::transform(const uint8_t* rgba, int w, int h,
             texel(x0 + 1, y0 + 1, acc, fx * fy);
             if (acc[3] <= 0)
                 continue;
-            uint8_t* q = &out[(static_cast<size_t>(oy) * outW + ox) * 4];
+            uint8_t* q = out + (static_cast<size_t>(oy) * outW + ox) * 4;
             for (int i = 0; i < 3; ++i)
                 q[i] = static_cast<uint8_t>(std::clamp(acc[i] / acc[3] + 0.5f, 0.0f, 255.0f));
             q[3] = static_cast<uint8_t>(std::clamp(acc[3] + 0.5f, 0.0f, 255.0f));
         }
     }
-    return out;
 }
 
 } // namespace engine

@@ -27,6 +27,12 @@ public:
     static std::vector<uint8_t> transform(const uint8_t* rgba, int w, int h, float originX,
                                           float originY, float duX, float duY, float dvX, float dvY,
                                           int outW, int outH);
+    /// The same mapping, output rows [rowBegin, rowEnd) only, written into `out` (outW x
+    /// outH RGBA, zeroed by the caller; the other rows left as they are), so that a large
+    /// turned picture can be made a band at a time with exactly the pixels of the whole.
+    static void transformRows(const uint8_t* rgba, int w, int h, float originX, float originY,
+                              float duX, float duY, float dvX, float dvY, int outW, int outH,
+                              int rowBegin, int rowEnd, uint8_t* out);
 };
 
 } // namespace engine

@@ -48,6 +48,9 @@ constexpr unsigned long kStandInAfterFrames = 2;
 // would otherwise make the copies of all its pictures at once, a full-screen background
 // alone taking over 15 ms. A copy not finished yet is drawn directly meanwhile.
 constexpr long kCopyPixelsPerFrame = 300000;
+// A turned pixel (four bilinear taps and the edge test) costs about what eight source
+// pixels of a shrink cost; turned copies are charged to the same share.
+constexpr long kTurnedPixelCost = 8;
 // The shrinking's scratch rows kept between bands (16 MB), several times what a frame's
 // share of pixels needs.
 constexpr size_t kScratchKeptFloats = size_t(4) << 20;
@@ -87,9 +90,12 @@ struct Renderer::Impl {
         sdl::TexturePtr texture;
         unsigned long lastUsed = 0;
         bool built = false;
-        // A copy made a band of rows at a time: the rows made so far.
+        // A copy made a band of rows at a time: the rows made so far. A turned copy is
+        // shrunk into `partial` first, then turned into `turnedPart` a band at a time.
         std::vector<uint8_t> partial;
         int rowsDone = 0;
+        std::vector<uint8_t> turnedPart;
+        int turnedRowsDone = 0;
     };
     std::map<ScaledKey, ScaledEntry> scaled;
     // Turned copies: texture, greyed, source x, y, w, h, the picture's edges across and
@@ -158,6 +164,20 @@ struct Renderer::Impl {
     unsigned long frame = 0;
     size_t standIns = 0; // stand-in entries among the pictures (maybe fewer: some dropped)
     long copyBudget = 0; // source pixels still to be shrunk into copies this frame
+    /// How many of a copy's rows (from `done` of `total`, each costing `perRow`) this
+    /// frame's share allows, taken from it: at least one in a frame that has made nothing
+    /// yet, so that any picture gets finished; 0 when the share is spent.
+    int takeRows(int done, int total, long perRow) {
+        perRow = std::max(1L, perRow);
+        int rows = total - done;
+        if (copyBudget < perRow * rows) {
+            rows = static_cast<int>(std::max(0L, copyBudget) / perRow);
+            if (rows == 0 && copyBudget == kCopyPixelsPerFrame)
+                rows = 1;
+        }
+        copyBudget -= perRow * rows;
+        return rows;
+    }
     // The shrinking's intermediate rows, reused by every band of every copy: the budget
     // above bounds it to a few megabytes, which would otherwise be allocated and freed in
     // each frame a copy is made.
@@ -556,16 +576,6 @@ void Renderer::drawImage(Canvas& canvas, Texture2D* texture, const Rect& source,
     // What the software blitter is slow at (scaling, mirroring, tint and alpha, turning) is
     // done once into a copy that is then copied pixel for pixel, as long as the picture
     // keeps the same look from one frame to the next.
-    auto sourcePixels = [&](int outW, int outH) {
-        const std::vector<uint8_t>& pixels = texture->getPixels();
-        if (pixels.size() < static_cast<size_t>(tw) * th * 4)
-            return std::vector<uint8_t>();
-        std::vector<uint8_t> shown =
-            PictureScaler::shrink(pixels.data(), tw, sx, sy, sw, sh, outW, outH);
-        if (greyed)
-            makeGrey(shown);
-        return shown;
-    };
     // Nothing of it within the clip (a list's rows scrolled away): nothing to draw or copy.
     const Rect clip = canvas.getClip();
     const Rect box = toWindow.applyToRect(local);
@@ -591,17 +601,10 @@ void Renderer::drawImage(Canvas& canvas, Texture2D* texture, const Rect& source,
                 const std::vector<uint8_t>& pixels = texture->getPixels();
                 if (pixels.size() < static_cast<size_t>(tw) * th * 4)
                     return true; // nothing to copy: drawn directly
-                // As many rows as this frame's share allows, at least one in a frame that
-                // has made nothing yet, so that any picture gets finished.
-                const long perRow = std::max(1L, static_cast<long>(sw) * sh / px.h);
-                int rows = px.h - e.rowsDone;
-                if (_impl->copyBudget < perRow * rows) {
-                    rows = static_cast<int>(std::max(0L, _impl->copyBudget) / perRow);
-                    if (rows == 0 && _impl->copyBudget == kCopyPixelsPerFrame)
-                        rows = 1;
-                    if (rows == 0)
-                        return false;
-                }
+                const int rows =
+                    _impl->takeRows(e.rowsDone, px.h, static_cast<long>(sw) * sh / px.h);
+                if (rows == 0)
+                    return false;
                 if (e.partial.empty())
                     e.partial.assign(static_cast<size_t>(px.w) * px.h * 4, 0);
                 PictureScaler::shrinkRows(pixels.data(), tw, sx, sy, sw, sh, px.w, px.h, e.rowsDone,
@@ -611,7 +614,6 @@ void Renderer::drawImage(Canvas& canvas, Texture2D* texture, const Rect& source,
                 if (_impl->scratch.capacity() > kScratchKeptFloats)
                     std::vector<float>().swap(_impl->scratch);
                 e.rowsDone += rows;
-                _impl->copyBudget -= perRow * rows;
                 if (e.rowsDone < px.h)
                     return false;
                 std::vector<uint8_t> shown = std::move(e.partial);
@@ -649,15 +651,47 @@ void Renderer::drawImage(Canvas& canvas, Texture2D* texture, const Rect& source,
                 _impl->steadyCopy(_impl->turned, key, texture, [&](Impl::ScaledEntry& e) {
                     if (picturePending(texture))
                         return false; // made once the pixels are there
-                    // Shrunk first (area average), then turned (bilinear).
+                    const std::vector<uint8_t>& pixels = texture->getPixels();
+                    if (pixels.size() < static_cast<size_t>(tw) * th * 4)
+                        return true; // nothing to copy: drawn directly
+                    // Shrunk first (area average), then turned (bilinear), each a band of
+                    // rows at a time within the frame's share.
                     const int pw = std::clamp(static_cast<int>(std::ceil(qu.length())), 1, sw);
                     const int ph = std::clamp(static_cast<int>(std::ceil(qv.length())), 1, sh);
-                    std::vector<uint8_t> small = sourcePixels(pw, ph);
-                    if (small.empty())
-                        return true;
-                    std::vector<uint8_t> shown = PictureScaler::transform(
-                        small.data(), pw, ph, static_cast<float>(-offX), static_cast<float>(-offY),
-                        qu.x, qu.y, qv.x, qv.y, w, h);
+                    if (e.rowsDone < ph) {
+                        const int rows =
+                            _impl->takeRows(e.rowsDone, ph, static_cast<long>(sw) * sh / ph);
+                        if (rows == 0)
+                            return false;
+                        if (e.partial.empty())
+                            e.partial.assign(static_cast<size_t>(pw) * ph * 4, 0);
+                        PictureScaler::shrinkRows(pixels.data(), tw, sx, sy, sw, sh, pw, ph,
+                                                  e.rowsDone, e.rowsDone + rows, e.partial.data(),
+                                                  &_impl->scratch);
+                        if (_impl->scratch.capacity() > kScratchKeptFloats)
+                            std::vector<float>().swap(_impl->scratch);
+                        e.rowsDone += rows;
+                        if (e.rowsDone < ph)
+                            return false;
+                        if (greyed)
+                            makeGrey(e.partial);
+                    }
+                    const int rows = _impl->takeRows(e.turnedRowsDone, h,
+                                                     static_cast<long>(w) * kTurnedPixelCost);
+                    if (rows == 0)
+                        return false;
+                    if (e.turnedPart.empty())
+                        e.turnedPart.assign(static_cast<size_t>(w) * h * 4, 0);
+                    PictureScaler::transformRows(
+                        e.partial.data(), pw, ph, static_cast<float>(-offX),
+                        static_cast<float>(-offY), qu.x, qu.y, qv.x, qv.y, w, h, e.turnedRowsDone,
+                        e.turnedRowsDone + rows, e.turnedPart.data());
+                    e.turnedRowsDone += rows;
+                    if (e.turnedRowsDone < h)
+                        return false;
+                    std::vector<uint8_t> shown = std::move(e.turnedPart);
+                    e.turnedPart = std::vector<uint8_t>();
+                    e.partial = std::vector<uint8_t>();
                     bake(shown, w, h, false, false, modulate);
                     e.texture = makeTexture(_renderer, shown.data(), w, h);
                     return true;
