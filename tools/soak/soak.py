@@ -6,12 +6,13 @@ goes) with a swipe every 3 seconds (and the story a full gauge leads to), a talk
 10 minutes, the album and the settings
 opened every hour and the app sent to the background and back every 30 minutes. Then
 checks that
-  - resident memory stays flat: no sample after the first hour is more than 5 % above the
-    highest of the first hour. Each scene has its own working set (a talk holds 15-30 MB
-    more than the room), so a single sample would compare whichever scenes the two
-    moments happened to show; the first hour's high-water mark has seen the room, talks,
-    stories, fevers and a return from the background, and anything above it later is
-    growth. The peak of every hour is printed beside it,
+  - resident memory stays flat: its level after the first hour never rises more than 5 %
+    above its level at the end of the first hour. Each scene has its own working set (a
+    talk holds 15-30 MB more than the room, and talks differ among themselves), so single
+    samples compare whichever scenes two moments happened to show; the level is the
+    median of the samples of the last ten game minutes, in which the room dominates and a
+    talk's minute or two does not move it, while anything kept for good does. Each hour's
+    median and peak are printed beside it,
   - every frame's main-thread time (the main thread's CPU time, which other work on a
     busy machine does not stretch; the real time is reported beside it) stays under 33 ms,
   - the database passes integrity_check at the end,
@@ -19,11 +20,13 @@ checks that
 Prints the figures and exits 1 when a check fails.
 
   tools/soak/soak.py [--moravi build/bin/moravi] [--hours 8] [--work build/soak]
+  tools/soak/soak.py --report-only [--hours 8] [--work build/soak]   (a finished run again)
 """
 import argparse
 import json
 import os
 import shutil
+import statistics
 import subprocess
 import sys
 import time
@@ -136,14 +139,50 @@ def run(moravi, script, data, log, seed, start):
         return subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=err, env=env).returncode
 
 
+LEVEL_SAMPLES = 10  # a sample a game minute: the level is the median of ten minutes
+
+
+def memory_figures(samples):
+    """The resident-memory figures of a run and, when it grew, the failure to report."""
+    first = [x for x in samples if x["t"] < 3600]
+    if len(first) < LEVEL_SAMPLES or not any(x["t"] >= 3600 for x in samples):
+        return {}, None
+    def level(i):  # median of the ten samples up to and including sample i
+        return statistics.median(x["rssKb"] for x in samples[max(0, i - LEVEL_SAMPLES + 1):i + 1])
+    start = len(first) - 1
+    base = level(start)
+    later = [level(i) for i in range(start + 1, len(samples))]
+    hourly = {}
+    for x in samples:
+        hourly.setdefault(int(x["t"] // 3600) + 1, []).append(x["rssKb"])
+    figures = {
+        "rssFirstKb": samples[0]["rssKb"],
+        "rssLevelAfterHour1Kb": round(base),
+        "rssLevelHighestLaterKb": round(max(later)),
+        "rssLevelEndKb": round(later[-1]),
+        "rssMedianByHourKb": [round(statistics.median(v)) for _, v in sorted(hourly.items())],
+        "rssPeakByHourKb": [max(v) for _, v in sorted(hourly.items())],
+        "rssGrowthPercent": round(100.0 * (max(later) - base) / base, 2) if base else 0,
+    }
+    failure = None
+    if base and max(later) > base * 1.05:
+        failure = (f"resident memory grew {figures['rssGrowthPercent']} % above its level at "
+                   "the end of the first hour")
+    return figures, failure
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--moravi", default="build/bin/moravi")
     ap.add_argument("--hours", type=int, default=8)
     ap.add_argument("--work", default="build/soak")
     ap.add_argument("--seed", type=int, default=11)
+    ap.add_argument("--report-only", action="store_true",
+                    help="check and print the figures of the run already in --work")
     a = ap.parse_args()
     work = os.path.abspath(a.work)
+    if a.report_only:
+        return report(a, work, 0, 0.0)
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     data = os.path.join(work, "data")
@@ -162,6 +201,12 @@ def main():
     began = time.time()
     rc = run(a.moravi, script, data, log, a.seed, "2024-04-01T09:00:00")
     took = time.time() - began
+    return report(a, work, rc, took)
+
+
+def report(a, work, rc, took):
+    stats = os.path.join(work, "frames.json")
+    log = os.path.join(work, "soak.log")
     failures = []
     if rc != 0:
         with open(log, errors="replace") as f:
@@ -178,26 +223,10 @@ def main():
         figures.update({k: s[k] for k in ("frames", "slowFrames", "maxMs", "maxAt", "meanMs",
                                           "p99Ms", "slowAt", "wallSlowFrames", "wallMaxMs",
                                           "wallMaxAt", "wallMeanMs") if k in s})
-        samples = s["samples"]
-        first = [x for x in samples if x["t"] < 3600]
-        after = [x for x in samples if x["t"] >= 3600]
-        if first and after:
-            base = max(x["rssKb"] for x in first)
-            peak = max(x["rssKb"] for x in after)
-            figures["rssFirstKb"] = samples[0]["rssKb"]
-            figures["rssAfterHour1Kb"] = after[0]["rssKb"]
-            figures["rssPeakHour1Kb"] = base
-            figures["rssPeakLaterKb"] = peak
-            figures["rssEndKb"] = after[-1]["rssKb"]
-            hourly = {}
-            for x in samples:
-                hour = int(x["t"] // 3600) + 1
-                hourly[hour] = max(hourly.get(hour, 0), x["rssKb"])
-            figures["rssPeakByHourKb"] = [hourly[h] for h in sorted(hourly)]
-            figures["rssGrowthPercent"] = round(100.0 * (peak - base) / base, 2) if base else 0
-            if base and peak > base * 1.05:
-                failures.append(f"resident memory grew {figures['rssGrowthPercent']} % above "
-                                "the first hour's highest")
+        memory, failure = memory_figures(s["samples"])
+        figures.update(memory)
+        if failure:
+            failures.append(failure)
         if s["slowFrames"]:
             failures.append(f"{s['slowFrames']} frames over 33 ms of main-thread time (the "
                             f"longest {s['maxMs']} ms)")
