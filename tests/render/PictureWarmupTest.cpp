@@ -81,6 +81,9 @@ TEST_F(PictureWarmup, AFrameWaitsForAPictureOrLeavesItOutUntilItIsDecoded) {
         RefPtr<Scene> s(redScene(&sprite));
         ASSERT_NE(sprite, nullptr);
         ASSERT_FALSE(sprite->getTexture()->hasPixels());
+        // The worker waits until the frame is drawn, so the frame meets the picture still
+        // on its way however fast the machine is.
+        PictureDecoder::getInstance()->setHeld(true);
         draw(s.get());
         EXPECT_EQ(middleIsRed(), c.shownAtOnce);
         if (!c.shownAtOnce) {
@@ -89,6 +92,7 @@ TEST_F(PictureWarmup, AFrameWaitsForAPictureOrLeavesItOutUntilItIsDecoded) {
             // Left out while on its way, not remembered as a picture without pixels.
             draw(s.get());
         }
+        PictureDecoder::getInstance()->setHeld(false);
         EXPECT_TRUE(middleIsRed());
         EXPECT_TRUE(sprite->getTexture()->hasPixels());
     }

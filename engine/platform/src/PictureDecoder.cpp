@@ -150,7 +150,7 @@ void PictureDecoder::run() {
             _busy = false;
             if (_queue.empty())
                 _idle.notify_all();
-            _wake.wait(lock, [this] { return _stopping || !_queue.empty(); });
+            _wake.wait(lock, [this] { return _stopping || (!_queue.empty() && !_held); });
             if (_stopping)
                 return;
             job = std::move(_queue.front());
@@ -205,8 +205,17 @@ size_t PictureDecoder::getPendingCount() const {
 }
 
 void PictureDecoder::waitForIdle() {
+    setHeld(false);
     std::unique_lock<std::mutex> lock(_mutex);
     _idle.wait(lock, [this] { return _stopping || (_queue.empty() && !_busy); });
+}
+
+void PictureDecoder::setHeld(bool held) {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _held = held;
+    }
+    _wake.notify_all();
 }
 
 } // namespace engine

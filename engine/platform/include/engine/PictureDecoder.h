@@ -51,8 +51,12 @@ public:
     size_t getPendingCount() const;
     /// Files decoded since the process started, by the worker or by take().
     static unsigned long getDecodedCount();
-    /// Blocks until every job queued so far has been decoded.
+    /// Blocks until every job queued so far has been decoded (a held worker is let go
+    /// first).
     void waitForIdle();
+    /// While held, the worker starts no new job (take() still decodes on demand): what a
+    /// frame does with a picture still on its way can be seen without racing the worker.
+    void setHeld(bool held);
 
 private:
     PictureDecoder() = default;
@@ -67,6 +71,7 @@ private:
     std::deque<std::shared_ptr<Job>> _queue;
     bool _busy = false;
     bool _stopping = false;
+    bool _held = false;
     std::thread _thread;
 };
 
