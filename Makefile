@@ -104,6 +104,8 @@ $(FUZZ_BUILD)/CMakeCache.txt:
 fuzz-build: deps
 	@$(MAKE) --no-print-directory deps PACKAGES="$(FUZZ_PACKAGES)"
 	@$(MAKE) --no-print-directory $(FUZZ_BUILD)/CMakeCache.txt
+	@# Configured again first: targets added since the tree was made are known to the build.
+	cmake -S . -B $(FUZZ_BUILD) > /dev/null
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
 
 fuzz: fuzz-build
