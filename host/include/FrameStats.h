@@ -16,6 +16,8 @@ public:
     struct Sample {
         double gameSeconds = 0; ///< frame time when sampled
         long long residentKb = 0;
+        long long heapInUseKb = -1; ///< blocks malloc has handed out (-1: not known)
+        long long heapHeldKb = -1;  ///< what malloc holds from the system for them
     };
 
     /// One frame: the real time it took and the main thread's CPU time in it, in seconds.
@@ -29,7 +31,8 @@ public:
     /// The statistics so far as JSON: frames, slowFrames (CPU time over the budget), maxMs,
     /// maxAt (game seconds), meanMs, p99Ms, slowAt (game seconds of the first 20 slow
     /// frames), the same of the real time (wallSlowFrames, wallMaxMs, wallMaxAt,
-    /// wallMeanMs) and samples [{t, rssKb}]. False when the file cannot be written.
+    /// wallMeanMs) and samples [{t, rssKb, heapInUseKb, heapHeldKb}] (the heap figures
+    /// where the C library tells them). False when the file cannot be written.
     static bool write(const std::string& path);
     static void reset();
 

@@ -10,6 +10,10 @@
 #include <sstream>
 #include <unistd.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 long long FrameStats::_frames = 0;
 long long FrameStats::_slow = 0;
 double FrameStats::_total = 0;
@@ -44,8 +48,17 @@ void FrameStats::record(double wallSeconds, double seconds) {
         ++_wallSlow;
     if (_histogram.empty())
         _histogram.assign(kBuckets, 0);
-    if (_frames % kSampleFrames == 0)
-        _samples.push_back({engine::Clock::getInstance()->getFrameTime(), residentKb()});
+    if (_frames % kSampleFrames == 0) {
+        Sample sample{engine::Clock::getInstance()->getFrameTime(), residentKb()};
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+        // Resident memory that grows while these stay flat is held outside malloc's
+        // blocks (free space it keeps, or other mappings).
+        const struct mallinfo2 info = mallinfo2();
+        sample.heapInUseKb = static_cast<long long>((info.uordblks + info.hblkhd) / 1024);
+        sample.heapHeldKb = static_cast<long long>((info.arena + info.hblkhd) / 1024);
+#endif
+        _samples.push_back(sample);
+    }
     ++_frames;
     _total += seconds;
     if (seconds > _max) {
@@ -98,8 +111,11 @@ bool FrameStats::write(const std::string& path) {
                   _frames ? _wallTotal * 1000.0 / _frames : 0.0);
     out << buf << ", \"samples\": [";
     for (size_t i = 0; i < _samples.size(); ++i) {
-        std::snprintf(buf, sizeof buf, "%s{\"t\": %.0f, \"rssKb\": %lld}", i ? ", " : "",
-                      _samples[i].gameSeconds, _samples[i].residentKb);
+        std::snprintf(buf, sizeof buf,
+                      "%s{\"t\": %.0f, \"rssKb\": %lld, \"heapInUseKb\": %lld, "
+                      "\"heapHeldKb\": %lld}",
+                      i ? ", " : "", _samples[i].gameSeconds, _samples[i].residentKb,
+                      _samples[i].heapInUseKb, _samples[i].heapHeldKb);
         out << buf;
     }
     out << "]}\n";

@@ -164,6 +164,16 @@ def memory_figures(samples):
         "rssPeakByHourKb": [max(v) for _, v in sorted(hourly.items())],
         "rssGrowthPercent": round(100.0 * (max(later) - base) / base, 2) if base else 0,
     }
+    # What malloc says beside it (where the C library tells): a resident set that grows
+    # while these stay flat is held outside malloc's blocks.
+    for key in ("heapInUseKb", "heapHeldKb"):
+        by_hour = {}
+        for x in samples:
+            if x.get(key, -1) >= 0:
+                by_hour.setdefault(int(x["t"] // 3600) + 1, []).append(x[key])
+        if by_hour:
+            figures[key[:-2] + "MedianByHourKb"] = [round(statistics.median(v))
+                                                    for _, v in sorted(by_hour.items())]
     failure = None
     if base and max(later) > base * 1.05:
         failure = (f"resident memory grew {figures['rssGrowthPercent']} % above its level at "
