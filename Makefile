@@ -120,15 +120,19 @@ $(SANITIZE_BUILD)/CMakeCache.txt:
 	    -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE_FLAGS)" $(CMAKE_FLAGS)
 
 # Each test binary runs whole (not one test per process), so what one test leaves behind
-# for the next is checked too.
+# for the next is checked too: $(call run-test-binaries,NAME,BUILD_TREE,ENVIRONMENT).
+define run-test-binaries
+@failed=; for t in $(2)/bin/test_*; do \
+    echo "== $$t"; \
+    $(3) $$t --gtest_brief=1 || failed="$$failed $$(basename $$t)"; \
+done; \
+if [ -n "$$failed" ]; then echo "$(1): failed:$$failed"; exit 1; fi; \
+echo "$(1): every test binary passed without a report"
+endef
+
 sanitize: deps $(SANITIZE_BUILD)/CMakeCache.txt
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	@failed=; for t in $(SANITIZE_BUILD)/bin/test_*; do \
-	    echo "== $$t"; \
-	    $(SANITIZE_ENV) $$t --gtest_brief=1 || failed="$$failed $$(basename $$t)"; \
-	done; \
-	if [ -n "$$failed" ]; then echo "sanitize: failed:$$failed"; exit 1; fi; \
-	echo "sanitize: every test binary passed without a report"
+	$(call run-test-binaries,sanitize,$(SANITIZE_BUILD),$(SANITIZE_ENV))
 
 $(TSAN_BUILD)/CMakeCache.txt:
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORAVI_BUILD_BENCH=OFF \
@@ -137,12 +141,7 @@ $(TSAN_BUILD)/CMakeCache.txt:
 
 tsan: deps $(TSAN_BUILD)/CMakeCache.txt
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
-	@failed=; for t in $(TSAN_BUILD)/bin/test_*; do \
-	    echo "== $$t"; \
-	    $(TSAN_ENV) $$t --gtest_brief=1 || failed="$$failed $$(basename $$t)"; \
-	done; \
-	if [ -n "$$failed" ]; then echo "tsan: failed:$$failed"; exit 1; fi; \
-	echo "tsan: every test binary passed without a report"
+	$(call run-test-binaries,tsan,$(TSAN_BUILD),$(TSAN_ENV))
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

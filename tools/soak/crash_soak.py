@@ -25,13 +25,8 @@ import subprocess
 import sys
 import time
 
-SETUP = """\
-while-scene boot
-  wait 0.5
-end
-set player.stageId 3
-set player.tutorialPhase 5
-"""
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from soak import SETUP  # noqa: E402  the player the soak starts from
 
 # Killed somewhere in here. Every step is optional, so the session runs whichever scenes
 # exist. The state is dumped about once a game second, in turn to RING files, so the
