@@ -103,8 +103,13 @@ TEST_F(PictureWarmup, AFadeReadiesTheIncomingSceneWhileItShowsTheOutgoingOne) {
     // A size no other test uses, drawn at 0.5625 pixels a point.
     const float fontSize = 77;
     const int drawnPx = static_cast<int>(std::lround(fontSize * 9 / 16.0f));
-    const bool withFonts =
-        fonts->isAvailable() && !fonts->hasFont(77, true) && !fonts->hasFont(drawnPx, true);
+    // No face open: readying the scene must open faces at both sizes.
+    fonts->closeFonts();
+    const bool withFonts = fonts->isAvailable();
+    if (withFonts) {
+        ASSERT_FALSE(fonts->isReady(77, true));
+        ASSERT_FALSE(fonts->isReady(drawnPx, true));
+    }
 
     Sprite* sprite = nullptr;
     Scene* next = redScene(&sprite);
@@ -131,8 +136,8 @@ TEST_F(PictureWarmup, AFadeReadiesTheIncomingSceneWhileItShowsTheOutgoingOne) {
     EXPECT_EQ(PictureDecoder::getDecodedCount() - decodedBefore, 1u);
     EXPECT_FALSE(sprite->getTexture()->hasPixels());
     if (withFonts) {
-        EXPECT_TRUE(fonts->hasFont(77, true)) << "the size its lines are broken at";
-        EXPECT_TRUE(fonts->hasFont(drawnPx, true)) << "the size it is drawn at";
+        EXPECT_TRUE(fonts->isReady(77, true)) << "the size its lines are broken at";
+        EXPECT_TRUE(fonts->isReady(drawnPx, true)) << "the size it is drawn at";
         EXPECT_EQ(out.getRenderer().getQueuedFontCount(), 0u);
     }
     out.renderFrame(director());

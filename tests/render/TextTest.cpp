@@ -3,6 +3,11 @@
 #include <engine/OffscreenRenderer.h>
 #include <engine/Scene.h>
 
+#include <atomic>
+#include <map>
+#include <thread>
+#include <vector>
+
 #include "RenderFixture.h"
 
 using namespace engine;
@@ -65,6 +70,54 @@ TEST(FontLibraryMeasure, JapaneseCharactersAreAsWideAsTheFontSize) {
     Size s = FontLibrary::getInstance()->measure("ぱぴぷ", 30, 0);
     EXPECT_NEAR(s.width, 90, 1);
     EXPECT_GT(s.height, 30);
+}
+
+// The faces kept open are set to each size asked for: however many sizes are used, a
+// few faces are open, and a size measured again after others still measures as itself.
+TEST(FontLibraryFaces, AFewFacesServeEverySize) {
+    FontLibrary* fonts = FontLibrary::getInstance();
+    ASSERT_TRUE(fonts->isAvailable());
+    fonts->closeFonts();
+    std::vector<int> sizes;
+    for (int px = 8; px <= 80; px += 3)
+        sizes.push_back(px);
+    std::map<int, Size> first;
+    for (int px : sizes) {
+        first[px] = fonts->measure("ぱぴぷ", static_cast<float>(px), 0);
+        EXPECT_NEAR(first[px].width, 3 * px, 2) << px << " px";
+        EXPECT_LE(fonts->getOpenFaceCount(), FontLibrary::kFacesPerStyle);
+    }
+    EXPECT_EQ(fonts->getOpenFaceCount(), FontLibrary::kFacesPerStyle);
+    for (auto it = sizes.rbegin(); it != sizes.rend(); ++it) {
+        const Size again = fonts->measure("ぱぴぷ", static_cast<float>(*it), 0);
+        EXPECT_EQ(again.width, first[*it].width) << *it << " px";
+        EXPECT_EQ(again.height, first[*it].height) << *it << " px";
+    }
+    // Bold keeps faces of its own.
+    fonts->measure("ぱぴぷ", 30, 0, true);
+    EXPECT_EQ(fonts->getOpenFaceCount(), FontLibrary::kFacesPerStyle + 1);
+}
+
+TEST(FontLibraryFaces, ThreadsMeasuringAtTheirOwnSizesEachGetTheirOwn) {
+    FontLibrary* fonts = FontLibrary::getInstance();
+    ASSERT_TRUE(fonts->isAvailable());
+    const int kThreads = FontLibrary::kFacesPerStyle + 2; // more sizes than faces
+    std::vector<Size> expected;
+    for (int i = 0; i < kThreads; ++i)
+        expected.push_back(fonts->measure("あいう abc", 12.0f + 5 * i, 0));
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([&, i] {
+            for (int n = 0; n < 100; ++n) {
+                const Size s = fonts->measure("あいう abc", 12.0f + 5 * i, 0);
+                if (s.width != expected[i].width || s.height != expected[i].height)
+                    ++wrong;
+            }
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 /// A box of text drawn through the renderer's text path.

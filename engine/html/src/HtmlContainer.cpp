@@ -157,7 +157,8 @@ litehtml::uint_ptr HtmlContainer::create_font(const litehtml::tchar_t* faceName,
     font->underline = (decoration & litehtml::font_decoration_underline) != 0;
     font->lineThrough = (decoration & litehtml::font_decoration_linethrough) != 0;
     // Every face name is the game's one face (it covers Latin and Japanese alike).
-    if (TTF_Font* ttf = FontLibrary::getInstance()->getFont(font->size, font->bold)) {
+    FontLibrary::SizedFont sized = FontLibrary::getInstance()->font(font->size, font->bold);
+    if (TTF_Font* ttf = sized.get()) {
         font->ascent = TTF_FontAscent(ttf);
         font->lineHeight = TTF_FontLineSkip(ttf);
         int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
@@ -194,7 +195,8 @@ int HtmlContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr 
     if (!font || !text || !*text)
         return 0;
     int w = 0, h = 0;
-    TTF_Font* ttf = FontLibrary::getInstance()->getFont(font->size, font->bold);
+    FontLibrary::SizedFont sized = FontLibrary::getInstance()->font(font->size, font->bold);
+    TTF_Font* ttf = sized.get();
     if (ttf && TTF_SizeUTF8(ttf, text, &w, &h) == 0)
         return w;
     size_t chars = 0;

@@ -176,7 +176,21 @@ FontLibrary::~FontLibrary() {
 
 void FontLibrary::closeFonts() {
     std::lock_guard<std::recursive_mutex> lock(_mutex);
-    _fonts.clear();
+    for (auto& style : _slots)
+        for (Slot& slot : style) {
+            slot.font.reset();
+            slot.pixelSize = 0;
+            slot.lastUsed = 0;
+        }
+}
+
+int FontLibrary::getOpenFaceCount() {
+    std::lock_guard<std::recursive_mutex> lock(_mutex);
+    int n = 0;
+    for (const auto& style : _slots)
+        for (const Slot& slot : style)
+            n += slot.font != nullptr;
+    return n;
 }
 
 const FontLibrary::Face& FontLibrary::face(bool bold) {
@@ -222,32 +236,84 @@ std::string FontLibrary::getFamily(bool bold) {
     return face(bold).family;
 }
 
-_TTF_Font* FontLibrary::getFont(int pixelSize, bool bold) {
-    std::lock_guard<std::recursive_mutex> lock(_mutex);
-    pixelSize = std::clamp(pixelSize, 1, 512);
-    auto key = std::make_pair(pixelSize, bold);
-    auto it = _fonts.find(key);
-    if (it != _fonts.end())
-        return it->second.get();
-    if (!sdl::ensureTtf())
-        return nullptr;
-    const Face& f = face(bold);
-    if (f.path.empty())
-        return nullptr;
-    TTF_Font* font = TTF_OpenFontIndex(f.path.c_str(), pixelSize, f.index);
-    if (!font) {
-        logError("render: cannot open \"%s\" at %d px: %s", f.path.c_str(), pixelSize,
+FontLibrary::Slot* FontLibrary::slotFor(int pixelSize, bool bold) {
+    auto& style = _slots[bold ? 1 : 0];
+    Slot* unopened = nullptr;
+    Slot* oldest = nullptr;
+    for (Slot& slot : style) {
+        if (slot.font && slot.pixelSize == pixelSize)
+            return &slot;
+        if (!slot.font) {
+            if (!unopened)
+                unopened = &slot;
+        } else if (!oldest || slot.lastUsed < oldest->lastUsed) {
+            oldest = &slot;
+        }
+    }
+    if (unopened) {
+        if (!sdl::ensureTtf())
+            return nullptr;
+        const Face& f = face(bold);
+        if (f.path.empty())
+            return nullptr;
+        TTF_Font* font = TTF_OpenFontIndex(f.path.c_str(), pixelSize, f.index);
+        if (!font) {
+            logError("render: cannot open \"%s\" at %d px: %s", f.path.c_str(), pixelSize,
+                     TTF_GetError());
+            return nullptr;
+        }
+        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+        unopened->font.reset(font);
+        unopened->pixelSize = pixelSize;
+        return unopened;
+    }
+    if (TTF_SetFontSize(oldest->font.get(), pixelSize) != 0) {
+        logError("render: cannot set \"%s\" to %d px: %s", face(bold).path.c_str(), pixelSize,
                  TTF_GetError());
         return nullptr;
     }
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    _fonts[key].reset(font);
-    return font;
+    oldest->pixelSize = pixelSize;
+    return oldest;
 }
 
-bool FontLibrary::hasFont(int pixelSize, bool bold) {
+FontLibrary::SizedFont FontLibrary::font(int pixelSize, bool bold) {
+    SizedFont sized;
+    sized._lock = std::unique_lock<std::recursive_mutex>(_mutex);
+    sized._pixelSize = std::clamp(pixelSize, 1, 512);
+    sized._slot = slotFor(sized._pixelSize, bold);
+    if (sized._slot)
+        sized._slot->lastUsed = ++_uses;
+    return sized;
+}
+
+_TTF_Font* FontLibrary::SizedFont::get() {
+    if (!_slot)
+        return nullptr;
+    if (_slot->pixelSize != _pixelSize) {
+        // Another lease on this thread took the same face for another size meanwhile.
+        if (TTF_SetFontSize(_slot->font.get(), _pixelSize) != 0)
+            return nullptr;
+        _slot->pixelSize = _pixelSize;
+    }
+    return _slot->font.get();
+}
+
+bool FontLibrary::isReady(int pixelSize, bool bold) {
     std::lock_guard<std::recursive_mutex> lock(_mutex);
-    return _fonts.count(std::make_pair(std::clamp(pixelSize, 1, 512), bold)) > 0;
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    bool allOpen = true;
+    for (const Slot& slot : _slots[bold ? 1 : 0]) {
+        if (slot.font && slot.pixelSize == pixelSize)
+            return true;
+        allOpen = allOpen && slot.font;
+    }
+    return allOpen;
+}
+
+void FontLibrary::prepare(int pixelSize, bool bold) {
+    std::lock_guard<std::recursive_mutex> lock(_mutex);
+    if (!isReady(pixelSize, bold))
+        font(pixelSize, bold);
 }
 
 FontLibrary::Layout FontLibrary::layout(const std::string& text, float fontSize, float maxWidth,
@@ -255,7 +321,8 @@ FontLibrary::Layout FontLibrary::layout(const std::string& text, float fontSize,
     std::lock_guard<std::recursive_mutex> lock(_mutex);
     Layout out;
     const int px = std::max(1, static_cast<int>(std::lround(fontSize)));
-    TTF_Font* font = getFont(px, bold);
+    SizedFont sized = this->font(px, bold);
+    TTF_Font* font = sized.get();
     if (!font) {
         // No font: an estimate keeps layouts sensible.
         out.lineHeight = fontSize * 1.4f;

@@ -54,9 +54,9 @@ constexpr long kTurnedPixelCost = 8;
 // The shrinking's scratch rows kept between bands (16 MB), several times what a frame's
 // share of pixels needs.
 constexpr size_t kScratchKeptFloats = size_t(4) << 20;
-// Time a frame spends opening the font sizes queued for the next scene (opening one takes
-// one to two milliseconds); at least one is opened in a frame whose drawing took less than
-// kBusyDrawSeconds, none in a busier one.
+// Time a frame spends opening faces for the font sizes queued for the next scene (opening
+// one takes one to two milliseconds; a size needs none once the style's faces are open); at least
+// one is opened in a frame whose drawing took less than kBusyDrawSeconds, none in a busier one.
 constexpr double kFontOpeningSecondsPerFrame = 0.003;
 constexpr double kBusyDrawSeconds = 0.008;
 
@@ -145,7 +145,7 @@ struct Renderer::Impl {
     std::deque<std::pair<int, bool>> fontsToOpen; // pixel size, bold
     void queueFont(int px, bool bold) {
         const auto key = std::make_pair(std::clamp(px, 1, 512), bold);
-        if (fontsQueued.insert(key).second && !FontLibrary::getInstance()->hasFont(key.first, bold))
+        if (fontsQueued.insert(key).second && !FontLibrary::getInstance()->isReady(key.first, bold))
             fontsToOpen.push_back(key);
     }
     void evictStandIns() {
@@ -385,7 +385,7 @@ void Renderer::openQueuedFonts(uint64_t frameBegan) {
     do {
         const auto font = _impl->fontsToOpen.front();
         _impl->fontsToOpen.pop_front();
-        FontLibrary::getInstance()->getFont(font.first, font.second);
+        FontLibrary::getInstance()->prepare(font.first, font.second);
     } while (!_impl->fontsToOpen.empty() &&
              (SDL_GetPerformanceCounter() - start) / frequency < kFontOpeningSecondsPerFrame);
     if (_impl->fontsToOpen.empty())

@@ -19,7 +19,8 @@ sdl::SurfacePtr TextPainter::paint(FontLibrary& fonts, const std::string& text,
     if (width > 8192 || height > 8192)
         return nullptr;
     const int px = std::max(1, static_cast<int>(std::lround(style.fontSize * scale)));
-    TTF_Font* font = fonts.getFont(px, style.bold);
+    FontLibrary::SizedFont sized = fonts.font(px, style.bold);
+    TTF_Font* font = sized.get();
     if (!font)
         return nullptr;
 

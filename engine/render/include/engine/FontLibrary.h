@@ -1,14 +1,21 @@
 #pragma once
 // The text face of the game and its layout: the font is found with fontconfig
 // ("Noto Sans CJK JP" from Debian's fonts-noto-cjk, regular and bold; when it is missing,
-// any installed font that covers Japanese), opened with SDL_ttf once per pixel size, and
-// text is broken into lines that fit a width (explicit line breaks, spaces between words,
-// anywhere between Japanese characters; a closing mark never starts a line).
+// any installed font that covers Japanese) and opened with SDL_ttf, and text is broken
+// into lines that fit a width (explicit line breaks, spaces between words, anywhere
+// between Japanese characters; a closing mark never starts a line).
+//
+// An open face holds the parsed font file, about 2.6 MB for the Japanese face whatever
+// its size, and the game draws text at dozens of pixel sizes (every step of a popup
+// scaling in is one). So a few faces are kept open per style and each is set to the
+// size asked for, the least recently used first: a size costs a face opening only until
+// those few are open, and after that a change of size (about a microsecond, plus its
+// glyphs, which a new size loads anyway).
 //
 // Sizes are in points; laid out at scale 1 a point is a pixel, which is how labels are
 // measured (installMeasurers). The renderer rasterises the same lines at the size seen in
 // the window.
-#include <map>
+#include <array>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -67,10 +74,44 @@ public:
     /// Makes the engine's labels and text widgets measure with this font.
     void installMeasurers();
 
-    /// The face at a pixel size (cached; owned by the library), or null when none.
-    _TTF_Font* getFont(int pixelSize, bool bold);
-    /// True when the face at that pixel size is open already (getFont costs nothing).
-    bool hasFont(int pixelSize, bool bold);
+    /// Faces kept open per style (regular, bold).
+    static constexpr int kFacesPerStyle = 4;
+
+private:
+    struct Slot;
+
+public:
+    /// A face set to a pixel size. It holds the library's lock while it lives, so the face
+    /// keeps that size while the caller measures or draws with it; keep it for one piece of
+    /// work, on one thread.
+    class SizedFont final {
+    public:
+        SizedFont() = default;
+        SizedFont(SizedFont&&) noexcept = default;
+        SizedFont& operator=(SizedFont&&) noexcept = default;
+        /// The face at the size taken (set again if a lease taken meanwhile on this thread
+        /// changed it), or null when no font could be opened.
+        _TTF_Font* get();
+        explicit operator bool() const { return _slot != nullptr; }
+
+    private:
+        friend class FontLibrary;
+        std::unique_lock<std::recursive_mutex> _lock;
+        Slot* _slot = nullptr;
+        int _pixelSize = 0;
+    };
+
+    /// The face at a pixel size (clamped to 1-512); empty when no font can be opened.
+    SizedFont font(int pixelSize, bool bold);
+    /// True when taking that size opens no face: one is at that size, or every face the
+    /// style keeps is open already.
+    bool isReady(int pixelSize, bool bold);
+    /// Opens a face at that size unless isReady (readying a scene before it is shown).
+    void prepare(int pixelSize, bool bold);
+    /// Faces open now, of both styles.
+    int getOpenFaceCount();
+    /// Closes every open face (they open again when next asked for).
+    void closeFonts();
 
 private:
     FontLibrary() = default;
@@ -81,14 +122,20 @@ private:
         std::string family;
     };
     const Face& face(bool bold);
-    void closeFonts();
+    Slot* slotFor(int pixelSize, bool bold);
 
     std::recursive_mutex _mutex;
     Face _faces[2];
     struct FontCloser {
         void operator()(_TTF_Font* f) const;
     };
-    std::map<std::pair<int, bool>, std::unique_ptr<_TTF_Font, FontCloser>> _fonts;
+    struct Slot {
+        std::unique_ptr<_TTF_Font, FontCloser> font;
+        int pixelSize = 0;
+        unsigned long long lastUsed = 0;
+    };
+    std::array<Slot, kFacesPerStyle> _slots[2];
+    unsigned long long _uses = 0;
 };
 
 } // namespace engine
