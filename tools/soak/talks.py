@@ -4,9 +4,12 @@ background and foreground, the album and the settings (about 12 s a cycle here),
 fresh player set up as the soak does.
 
   tools/soak/talks.py [--moravi build/bin/moravi] [--cycles 3] [--swipes 20]
-                      [--work build/talks] [--wrap "heaptrack -o build/talks/ht"]
+                      [--work build/talks] [--wrap "heaptrack -o build/talks/ht"] [--kill]
 
 --wrap runs the game under another program (heaptrack, valgrind --tool=massif, ...).
+--kill ends the run the way a killed process ends, with no destructors, so that what the
+game holds after the last cycle is still held at exit: heaptrack then lists it as leaked,
+and two runs of different lengths compared (heaptrack_print --diff) show what grows.
 Prints the frame figures and the resident memory samples (MB, one a minute of game time).
 """
 import argparse
@@ -21,7 +24,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import soak  # noqa: E402
 
 
-def script(cycles, swipes, work, stats):
+def script(cycles, swipes, work, stats, kill=False):
     lines = ["expect-scene room WITHIN 5", "wait 2", f"repeat {cycles}", f"  repeat {swipes}",
              "   swipe-item?", "   wait 2.17", "   tap-node? btn_01", "   tap-node? btn_1",
              "   wait 0.6", soak.STORY.rstrip("\n"), "  end", soak.CLOSE_POPUPS.rstrip("\n"),
@@ -29,7 +32,7 @@ def script(cycles, swipes, work, stats):
     for button, scene in (("btn_album", "album"), ("btn_setting", "settings")):
         lines.append(soak.SCENE_VISIT.format(close=soak.CLOSE_POPUPS, button=button,
                                              scene=scene, dumps=work, hour=0).rstrip("\n"))
-    lines += ["end", f"frame-stats {stats}"]
+    lines += ["end", f"frame-stats {stats}"] + (["kill"] if kill else [])
     return "\n".join(lines) + "\n"
 
 
@@ -40,6 +43,7 @@ def main():
     ap.add_argument("--swipes", type=int, default=20)
     ap.add_argument("--work", default="build/talks")
     ap.add_argument("--wrap", default="")
+    ap.add_argument("--kill", action="store_true")
     a = ap.parse_args()
     work = os.path.abspath(a.work)
     shutil.rmtree(work, ignore_errors=True)
@@ -55,7 +59,7 @@ def main():
     stats = os.path.join(work, "frames.json")
     path = os.path.join(work, "talks.txt")
     with open(path, "w") as f:
-        f.write(script(a.cycles, a.swipes, work, stats))
+        f.write(script(a.cycles, a.swipes, work, stats, a.kill))
     cmd = shlex.split(a.wrap) + [a.moravi, "--script", path, "--draw", "--data-dir", data,
                                  "--port", "0", "--seed", "11", "--start-time",
                                  "2024-04-01T09:00:00"]
