@@ -97,6 +97,28 @@ TEST_F(AudioEngineTest, EffectsGetIdsAndCarryTheirArguments) {
     EXPECT_FLOAT_EQ(_audio->getEffectsVolume(), 0.5f);
 }
 
+// A headless run plays through the recorder for hours: a swipe plays an effect that is
+// never stopped, so neither the calls nor the playing effects may pile up without end.
+TEST_F(AudioEngineTest, AnEndlessRunKeepsTheLatestCallsAndAFewPlayingEffects) {
+    const size_t extra = 10;
+    const size_t total = RecordingAudioBackend::kKeptCalls + extra;
+    unsigned last = 0;
+    for (size_t i = 0; i < total; ++i)
+        last = _audio->playEffect("se_tap.mp3");
+
+    const auto calls = _recorder->calls();
+    ASSERT_EQ(calls.size(), RecordingAudioBackend::kKeptCalls);
+    EXPECT_EQ(calls.front().id, last - RecordingAudioBackend::kKeptCalls + 1);
+    EXPECT_EQ(calls.back().id, last);
+
+    const auto playing = _recorder->playingEffects();
+    ASSERT_EQ(playing.size(), RecordingAudioBackend::kPlayingEffects);
+    EXPECT_EQ(playing.front(), last - RecordingAudioBackend::kPlayingEffects + 1);
+    EXPECT_EQ(playing.back(), last);
+    _audio->stopEffect(last);
+    EXPECT_EQ(_recorder->playingEffects().size(), RecordingAudioBackend::kPlayingEffects - 1);
+}
+
 TEST_F(AudioEngineTest, AMissingFileIsALogLineNotAFailure) {
     testing_support::LogCapture log;
     _audio->playBackgroundMusic("quirma-inst.m4a", true);

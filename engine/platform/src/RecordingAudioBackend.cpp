@@ -5,12 +5,14 @@ namespace engine {
 void RecordingAudioBackend::record(Call call) {
     call.musicVolume = _musicVolume;
     call.effectsVolume = _effectsVolume;
+    if (_calls.size() == kKeptCalls)
+        _calls.pop_front();
     _calls.push_back(std::move(call));
 }
 
 std::vector<RecordingAudioBackend::Call> RecordingAudioBackend::calls() const {
     std::lock_guard<std::mutex> lock(_mutex);
-    return _calls;
+    return {_calls.begin(), _calls.end()};
 }
 
 std::vector<RecordingAudioBackend::Call> RecordingAudioBackend::calls(kCall kind) const {
@@ -84,8 +86,11 @@ unsigned RecordingAudioBackend::playEffect(const std::string& path, const std::s
                                            bool loop, float pitch, float pan, float gain) {
     std::lock_guard<std::mutex> lock(_mutex);
     unsigned id = _nextId++;
-    if (!fullPath.empty())
+    if (!fullPath.empty()) {
+        if (_playing.size() == kPlayingEffects)
+            _playing.erase(_playing.begin()); // ids count up: the first is the oldest
         _playing.insert(id);
+    }
     Call c{kCall::kPlayEffect, path, fullPath};
     c.loop = loop;
     c.pitch = pitch;

@@ -1,13 +1,19 @@
 #pragma once
-// An audio backend that plays nothing and keeps every call, with its arguments and the
-// volumes in force at the time, so tests can check what the game asked for.
+// An audio backend that plays nothing and keeps the calls, with their arguments and the
+// volumes in force at the time, so tests can check what the game asked for. It is also
+// what a headless run plays through for hours, so it keeps only the latest kKeptCalls
+// calls: a swipe plays an effect, and an unbounded list grew by megabytes a day of play.
 //
 // Music counts as playing from playBackgroundMusic until it is stopped or paused (or the
 // test calls finishBackgroundMusic for a piece played once); music whose file was not
 // found never plays. Effect ids count up from 1; an effect whose file was not found is
-// recorded and gets an id too, but is not among the playing ones.
+// recorded and gets an id too, but is not among the playing ones. Nothing here knows how
+// long an effect lasts, so one never stopped plays on until kPlayingEffects newer ones
+// have started, as a mixer with that many channels would end the oldest.
 #include "engine/AudioBackend.h"
 
+#include <cstddef>
+#include <deque>
 #include <mutex>
 #include <set>
 #include <string>
@@ -44,8 +50,14 @@ public:
         float effectsVolume = 1; // in force after the call
     };
 
+    /// Calls kept: the oldest is dropped when a new one would make more.
+    static constexpr size_t kKeptCalls = 4096;
+    /// Effects that play at once: the oldest ends when one more starts.
+    static constexpr size_t kPlayingEffects = 64;
+
+    /// The latest calls (at most kKeptCalls), oldest first.
     std::vector<Call> calls() const;
-    /// The calls of one kind, in order.
+    /// The calls of one kind among the latest, in order.
     std::vector<Call> calls(kCall kind) const;
     void clear();
     /// Ids of the effects that are playing (started and not stopped).
@@ -75,7 +87,7 @@ private:
     void record(Call call);
 
     mutable std::mutex _mutex;
-    std::vector<Call> _calls;
+    std::deque<Call> _calls;
     std::set<unsigned> _playing;
     std::string _music;
     bool _musicPlaying = false;
