@@ -23,15 +23,11 @@ struct RendererDeleter {
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 };
-struct FontDeleter {
-    void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
-};
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
 using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
 using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
-using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
 
 /// SDL_ttf, initialised once for the process; false (with a log line) when it fails.
 bool ensureTtf();
