@@ -2,6 +2,9 @@
 // lives after a stop, the same steps give the same particles, and a reset starts over.
 #include <engine/ParticleSystem.h>
 
+#include <cmath>
+#include <limits>
+
 #include "HeadlessFixture.h"
 
 using namespace engine;
@@ -26,6 +29,31 @@ TEST_F(ParticleSystemTest, EmitsAtItsRateWhileActive) {
     step(30); // one second
     EXPECT_EQ(p->getParticleCount(), 30u);
     EXPECT_EQ(p->getImage(), "particle/star.png");
+}
+
+// A layout can give any number as the rate: the frame still ends, the system holds its
+// total, and what could not be emitted is not owed later.
+TEST_F(ParticleSystemTest, AnyRateFillsAtMostTheTotalAndEndsTheFrame) {
+    struct Case {
+        float rate;
+        size_t afterASecond;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {{1e30f, 8}, {inf, 8}, {-inf, 0}, {std::nanf(""), 0}, {-5, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rate);
+        ParticleSystem* p = emitter(c.rate, 10);
+        p->setTotalParticles(8);
+        step(30);
+        EXPECT_EQ(p->getParticleCount(), c.afterASecond);
+        p->removeFromParent();
+    }
+    ParticleSystem* p = emitter(1e30f, 0.1f);
+    p->setTotalParticles(8);
+    step(1);
+    p->setEmissionRate(0);
+    step(10); // the eight have died; nothing more is due
+    EXPECT_EQ(p->getParticleCount(), 0u);
 }
 
 TEST_F(ParticleSystemTest, StoppedParticlesLiveOutTheirLives) {

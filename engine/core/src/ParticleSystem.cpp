@@ -65,10 +65,13 @@ void ParticleSystem::update(float dt) {
     if (_active) {
         _elapsed += dt;
         _emitDebt += static_cast<double>(_rate) * dt;
-        while (_emitDebt >= 1.0) {
-            _emitDebt -= 1.0;
-            if (_particles.size() >= _maxParticles)
-                continue;
+        // Particles due beyond the free slots are dropped at once, not counted off one
+        // by one: a rate read as 1e100 (or infinity) would otherwise never end the frame.
+        const double due = std::floor(_emitDebt);
+        const size_t room = _maxParticles - std::min<size_t>(_particles.size(), _maxParticles);
+        const size_t emit = due < static_cast<double>(room) ? static_cast<size_t>(due) : room;
+        _emitDebt = std::isfinite(_emitDebt) ? _emitDebt - due : 0.0;
+        for (size_t i = 0; i < emit; ++i) {
             Particle p;
             const float angle = nextRandom() * kTwoPi;
             const float speed = _speed * (0.5f + nextRandom());

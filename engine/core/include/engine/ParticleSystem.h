@@ -30,7 +30,8 @@ public:
     void setImage(const std::string& image) { _image = image; }
     const std::string& getImage() const { return _image; }
     /// Particles per second.
-    void setEmissionRate(float rate) { _rate = rate < 0 ? 0 : rate; }
+    /// Particles a second; a negative or NaN rate emits none.
+    void setEmissionRate(float rate) { _rate = rate > 0 ? rate : 0; }
     float getEmissionRate() const { return _rate; }
     /// Seconds each particle lives.
     void setLife(float seconds) { _life = seconds < 0 ? 0 : seconds; }
