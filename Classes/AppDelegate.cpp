@@ -15,6 +15,7 @@
 #include <engine/FileUtils.h>
 #include <engine/GLView.h>
 #include <engine/Log.h>
+#include <engine/Memory.h>
 #include <engine/Scene.h>
 #include <engine/Scheduler.h>
 #include <engine/UserDefault.h>
@@ -188,6 +189,8 @@ void AppDelegate::applicationDidEnterBackground() {
         game->setLastPlayedAt(now);
         game->backgroundSaveData();
     }
+    // Out of sight, the game should hold no more of the phone's memory than it uses.
+    engine::Memory::releaseFreePages();
     if (!game->canPush())
         return;
     NativeExt::NotificationNativeBridge::cancelAll();

@@ -15,6 +15,7 @@
 #include <engine/Director.h>
 #include <engine/EventDispatcher.h>
 #include <engine/Log.h>
+#include <engine/Memory.h>
 #include <engine/Scheduler.h>
 #include <engine/SpriteFrameCache.h>
 #include <engine/TextureCache.h>
@@ -244,6 +245,8 @@ void SceneVane::setSoundVolume() {
 void SceneVane::textureCacheClear() {
     engine::SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
     engine::TextureCache::getInstance()->removeUnusedTextures();
+    // The scene left behind has just gone with its pictures: their pages go back too.
+    engine::Memory::releaseFreePages();
 }
 
 // ---------------------------------------------------------------- ads

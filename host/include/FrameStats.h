@@ -26,8 +26,6 @@ public:
     static void record(double wallSeconds, double cpuSeconds);
     /// The CPU time the calling thread has used, in seconds.
     static double threadCpuSeconds();
-    /// The resident memory of this process in KiB (0 when it cannot be read).
-    static long long residentKb();
     /// The statistics so far as JSON: frames, slowFrames (CPU time over the budget), maxMs,
     /// maxAt (game seconds), meanMs, p99Ms, slowAt (game seconds of the first 20 slow
     /// frames), the same of the real time (wallSlowFrames, wallMaxMs, wallMaxAt,

@@ -2,13 +2,12 @@
 
 #include <engine/Clock.h>
 #include <engine/FileUtils.h>
+#include <engine/Memory.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -49,7 +48,7 @@ void FrameStats::record(double wallSeconds, double seconds) {
     if (_histogram.empty())
         _histogram.assign(kBuckets, 0);
     if (_frames % kSampleFrames == 0) {
-        Sample sample{engine::Clock::getInstance()->getFrameTime(), residentKb()};
+        Sample sample{engine::Clock::getInstance()->getFrameTime(), engine::Memory::residentKb()};
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
         // Resident memory that grows while these stay flat is held outside malloc's
         // blocks (free space it keeps, or other mappings).
@@ -72,14 +71,6 @@ void FrameStats::record(double wallSeconds, double seconds) {
     }
     const size_t bucket = std::min(kBuckets - 1, static_cast<size_t>(seconds * 10000.0));
     ++_histogram[bucket];
-}
-
-long long FrameStats::residentKb() {
-    std::ifstream in("/proc/self/statm");
-    long long pages = 0, resident = 0;
-    if (!(in >> pages >> resident))
-        return 0;
-    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
 bool FrameStats::write(const std::string& path) {
