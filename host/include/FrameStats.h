@@ -24,6 +24,12 @@ public:
     /// The budget is held against the CPU time, which a busy machine does not stretch;
     /// the real time is kept beside it.
     static void record(double wallSeconds, double cpuSeconds);
+    /// The part of the frame about to be recorded that went to drawing it (CPU seconds),
+    /// told by whatever draws the frames; a slow frame's log line shows it.
+    static void recordDraw(double cpuSeconds);
+    /// The drawing time told for the current frame (0 when nothing was drawn); taken by
+    /// record, which starts the next frame at 0.
+    static double drawSeconds() { return _draw; }
     /// The CPU time the calling thread has used, in seconds.
     static double threadCpuSeconds();
     /// The statistics so far as JSON: frames, slowFrames (CPU time over the budget), maxMs,
@@ -48,4 +54,5 @@ private:
     static constexpr size_t kSlowKept = 20;
     static std::vector<unsigned> _histogram; // frames per 0.1 ms, up to 100 ms
     static std::vector<Sample> _samples;
+    static double _draw;
 };

@@ -1,5 +1,6 @@
 #include "FrameDriver.h"
 #include "FrameStats.h"
+#include "SceneQuery.h"
 
 #include <engine/Clock.h>
 #include <engine/Director.h>
@@ -68,9 +69,16 @@ void FrameDriver::step(long long n) {
             const auto start = std::chrono::steady_clock::now();
             const double cpuStart = FrameStats::threadCpuSeconds();
             director->mainLoop(kFrameInterval);
+            const double cpu = FrameStats::threadCpuSeconds() - cpuStart;
+            if (cpu > FrameStats::kBudgetSeconds)
+                engine::log("frame-stats: a frame took %.1f ms of main-thread time (%.1f ms "
+                            "drawing) at game second %.1f in the %s scene",
+                            cpu * 1000.0, FrameStats::drawSeconds() * 1000.0,
+                            engine::Clock::getInstance()->getFrameTime(),
+                            SceneQuery::currentSceneName().c_str());
             FrameStats::record(
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-                FrameStats::threadCpuSeconds() - cpuStart);
+                cpu);
         } else
             engine::Clock::getInstance()->jump(kFrameInterval);
     }

@@ -25,6 +25,7 @@ double FrameStats::_wallMaxAt = 0;
 std::vector<double> FrameStats::_slowAt;
 std::vector<unsigned> FrameStats::_histogram;
 std::vector<FrameStats::Sample> FrameStats::_samples;
+double FrameStats::_draw = 0;
 
 namespace {
 constexpr size_t kBuckets = 1000; // 0.1 ms each; the last one takes everything longer
@@ -35,6 +36,10 @@ double FrameStats::threadCpuSeconds() {
     if (::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts) != 0)
         return 0;
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+void FrameStats::recordDraw(double cpuSeconds) {
+    _draw = cpuSeconds;
 }
 
 void FrameStats::record(double wallSeconds, double seconds) {
@@ -71,6 +76,7 @@ void FrameStats::record(double wallSeconds, double seconds) {
     }
     const size_t bucket = std::min(kBuckets - 1, static_cast<size_t>(seconds * 10000.0));
     ++_histogram[bucket];
+    _draw = 0;
 }
 
 bool FrameStats::write(const std::string& path) {
@@ -121,4 +127,5 @@ void FrameStats::reset() {
     _slowAt.clear();
     _histogram.clear();
     _samples.clear();
+    _draw = 0;
 }

@@ -5,6 +5,7 @@
 #include "DataDirectory.h"
 #include "DesktopActivity.h"
 #include "FrameDriver.h"
+#include "FrameStats.h"
 #include "MessageBoxDialog.h"
 #include "ScenarioRunner.h"
 #include "ScenarioScript.h"
@@ -176,7 +177,11 @@ int MoraviApp::run() {
         drawn = std::make_unique<engine::OffscreenRenderer>(options.width, options.height);
         drawn->getRenderer().setWaitsForPictures(false);
         engine::OffscreenRenderer* target = drawn.get();
-        director->setFrameRenderer([target](engine::Director* d) { target->renderFrame(d); });
+        director->setFrameRenderer([target](engine::Director* d) {
+            const double start = FrameStats::threadCpuSeconds();
+            target->renderFrame(d);
+            FrameStats::recordDraw(FrameStats::threadCpuSeconds() - start);
+        });
         director->setScenePreparer([target, director](engine::Scene* scene) {
             target->getRenderer().prepareScene(scene, director->getOpenGLView());
         });
