@@ -29,8 +29,7 @@ public:
 
     void setImage(const std::string& image) { _image = image; }
     const std::string& getImage() const { return _image; }
-    /// Particles per second.
-    /// Particles a second; a negative or NaN rate emits none.
+    /// Particles per second; a negative or NaN rate emits none.
     void setEmissionRate(float rate) { _rate = rate > 0 ? rate : 0; }
     float getEmissionRate() const { return _rate; }
     /// Seconds each particle lives.

@@ -5,7 +5,7 @@
 // let much go at once (the textures of a scene left behind, everything it could drop when
 // it leaves the screen) those pages are given back, so the resident set follows what the
 // game holds instead of the highest it ever held: over hours the pages freed by decodes
-// and copies on several threads are spread over the heap, and without this it only grows.
+// and copies on several threads are spread over the heap, where free() alone keeps them.
 namespace engine {
 namespace Memory {
 
