@@ -1,6 +1,8 @@
 // A picture that keeps its look is drawn from a copy made once at the size, mirroring,
 // tint and turn it is shown with. The copy must look like drawing the picture directly.
 #include <engine/OffscreenRenderer.h>
+#include <engine/RenderTarget.h>
+#include <engine/Renderer.h>
 #include <engine/Sprite.h>
 
 #include <algorithm>
@@ -221,18 +223,33 @@ INSTANTIATE_TEST_SUITE_P(Looks, SteadyCopy, ::testing::ValuesIn(kLooks),
 
 namespace {
 
-// A picture shown shrunk is drawn from its full-size texture only until its copy is made;
-// that texture, as large as the picture, is dropped a few frames later. One shown as it is
-// keeps its texture.
+// Where it is drawn: into a software renderer's surface, its pixels at hand (as headless
+// runs draw), or only through the renderer (as into a window).
+struct Output {
+    RenderTarget target;
+    Renderer renderer;
+    Output(int size, bool pixelsAtHand)
+        : target(size, size),
+          renderer(target.getSdlRenderer(), pixelsAtHand ? target.getSdlSurface() : nullptr) {}
+};
+
+// A picture shown shrunk is drawn directly only until its copy is made: from its pixels
+// where the output's pixels are at hand, with no texture of its full size; else from its
+// full-size texture, dropped a few frames after the copy is made. One shown as it is keeps
+// its texture.
 TEST(SteadyCopyEdges, FullSizeTextureGoesOnceTheCopyIsMade) {
     struct Case {
         const char* name;
+        bool pixelsAtHand;
         float scale;
-        size_t heldAtEnd;
+        size_t heldFirst, heldAtEnd;
     };
-    const Case cases[] = {{"shrunk", 150.0f / 1200, 0}, {"as it is", 1.0f, 1}};
+    const Case cases[] = {{"shrunk, into pixels", true, 150.0f / 1200, 0, 0},
+                          {"shrunk, through the renderer", false, 150.0f / 1200, 1, 0},
+                          {"as it is, into pixels", true, 1.0f, 1, 1},
+                          {"as it is, through the renderer", false, 1.0f, 1, 1}};
     for (const Case& c : cases) {
-        OffscreenRenderer out(200, 200);
+        Output out(200, c.pixelsAtHand);
         GLView* view = render_test::makeView(200, 200, 200);
         RefPtr<Scene> scene(Scene::create());
         RefPtr<Texture2D> texture =
@@ -241,36 +258,44 @@ TEST(SteadyCopyEdges, FullSizeTextureGoesOnceTheCopyIsMade) {
         sprite->setScale(c.scale);
         sprite->setPosition(100, 100);
         scene->addChild(sprite);
-        out.renderScene(scene.get(), view);
-        EXPECT_EQ(out.getRenderer().getPictureTextureCount(), 1u) << c.name;
+        out.renderer.drawScene(scene.get(), view);
+        EXPECT_EQ(out.renderer.getPictureTextureCount(), c.heldFirst) << c.name;
+        EXPECT_TRUE(render_test::colorNear(out.target.readPixel(100, 100), 0, 0, 255, 8)) << c.name;
         // The copy of 1.44 million pixels takes several frames; then a few more pass.
         for (int frame = 0; frame < 20; ++frame)
-            out.renderScene(scene.get(), view);
-        EXPECT_EQ(out.getRenderer().getPictureTextureCount(), c.heldAtEnd) << c.name;
-        EXPECT_TRUE(render_test::colorNear(out.readPixel(100, 100), 0, 0, 255, 8)) << c.name;
+            out.renderer.drawScene(scene.get(), view);
+        EXPECT_EQ(out.renderer.getPictureTextureCount(), c.heldAtEnd) << c.name;
+        EXPECT_TRUE(render_test::colorNear(out.target.readPixel(100, 100), 0, 0, 255, 8)) << c.name;
     }
 }
 
-// A picture whose look changes every frame (a popup scaling in) is drawn directly from one
-// texture, kept for as long as the look changes and dropped once it has settled.
+// A picture whose look changes every frame (a popup scaling in) is drawn directly: from its
+// pixels where they are at hand, else from one texture, kept for as long as the look
+// changes and dropped once it has settled.
 TEST(SteadyCopyEdges, ChangingLookKeepsItsTextureWhileItChanges) {
-    OffscreenRenderer out(200, 200);
-    GLView* view = render_test::makeView(200, 200, 200);
-    RefPtr<Scene> scene(Scene::create());
-    RefPtr<Texture2D> texture =
-        Picture(400, 400).fill(0, 0, 400, 400, Color4B(255, 0, 0, 255)).texture();
-    Sprite* sprite = Sprite::createWithTexture(texture.get());
-    sprite->setPosition(100, 100);
-    scene->addChild(sprite);
-    for (int frame = 0; frame < 40; ++frame) {
-        sprite->setScale(0.1f + 0.01f * frame);
-        out.renderScene(scene.get(), view);
-        EXPECT_EQ(out.getRenderer().getPictureTextureCount(), 1u) << "frame " << frame;
+    for (const bool pixelsAtHand : {true, false}) {
+        Output out(200, pixelsAtHand);
+        GLView* view = render_test::makeView(200, 200, 200);
+        RefPtr<Scene> scene(Scene::create());
+        RefPtr<Texture2D> texture =
+            Picture(400, 400).fill(0, 0, 400, 400, Color4B(255, 0, 0, 255)).texture();
+        Sprite* sprite = Sprite::createWithTexture(texture.get());
+        sprite->setPosition(100, 100);
+        scene->addChild(sprite);
+        for (int frame = 0; frame < 40; ++frame) {
+            sprite->setScale(0.1f + 0.01f * frame);
+            sprite->setRotation(frame % 2 ? 0.0f : 3.0f * frame);
+            out.renderer.drawScene(scene.get(), view);
+            EXPECT_EQ(out.renderer.getPictureTextureCount(), pixelsAtHand ? 0u : 1u)
+                << "frame " << frame;
+            EXPECT_TRUE(render_test::colorNear(out.target.readPixel(100, 100), 255, 0, 0, 8))
+                << "frame " << frame;
+        }
+        for (int frame = 0; frame < 10; ++frame)
+            out.renderer.drawScene(scene.get(), view);
+        EXPECT_EQ(out.renderer.getPictureTextureCount(), 0u);
+        EXPECT_TRUE(render_test::colorNear(out.target.readPixel(100, 100), 255, 0, 0, 8));
     }
-    for (int frame = 0; frame < 10; ++frame)
-        out.renderScene(scene.get(), view);
-    EXPECT_EQ(out.getRenderer().getPictureTextureCount(), 0u);
-    EXPECT_TRUE(render_test::colorNear(out.readPixel(100, 100), 255, 0, 0, 8));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "SdlSupport.h"
+#include "SurfaceBlend.h"
 
 namespace engine {
 
@@ -12,8 +13,12 @@ float DrawState::pixelScale() const {
     return std::sqrt(det);
 }
 
-Canvas::Canvas(SDL_Renderer* renderer, int width, int height)
-    : _renderer(renderer), _width(width), _height(height) {
+Canvas::Canvas(SDL_Renderer* renderer, int width, int height, SDL_Surface* pixels)
+    : _renderer(renderer), _pixels(pixels), _width(width), _height(height) {
+    // Only a plain surface of the output's size and format is written directly.
+    if (_pixels && (!_renderer || _pixels->w != width || _pixels->h != height ||
+                    _pixels->format->format != sdl::kPixelFormat || SDL_MUSTLOCK(_pixels)))
+        _pixels = nullptr;
     if (_renderer) {
         SDL_RenderSetClipRect(_renderer, nullptr);
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
@@ -56,6 +61,18 @@ SDL_Rect windowRect(const AffineTransform& t, const Rect& local, bool& flipX, bo
     const int y1 = static_cast<int>(std::lround(std::fmax(p0.y, p1.y)));
     return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
+// The surface's pixels within the clip (window pixels, whole).
+SurfaceBlend::Target blendTarget(SDL_Surface* surface, const Rect& clip) {
+    SurfaceBlend::Target target;
+    target.pixels = static_cast<uint32_t*>(surface->pixels);
+    target.pitch = surface->pitch;
+    target.clipX = std::max(0, static_cast<int>(clip.getMinX()));
+    target.clipY = std::max(0, static_cast<int>(clip.getMinY()));
+    target.clipW = std::min(surface->w, static_cast<int>(clip.getMaxX())) - target.clipX;
+    target.clipH = std::min(surface->h, static_cast<int>(clip.getMaxY())) - target.clipY;
+    return target;
+}
+
 } // namespace
 
 void Canvas::fillRect(const AffineTransform& toWindow, const Rect& local, const Color4B& color) {
@@ -69,6 +86,10 @@ void Canvas::fillRect(const AffineTransform& toWindow, const Rect& local, const 
     if (isAxisAligned(toWindow)) {
         bool fx, fy;
         SDL_Rect r = windowRect(toWindow, local, fx, fy);
+        if (_pixels && color.a < 255) {
+            blendFill(r.x, r.y, r.w, r.h, color);
+            return;
+        }
         SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
         SDL_RenderFillRect(_renderer, &r);
         return;
@@ -84,6 +105,11 @@ void Canvas::fillRect(const AffineTransform& toWindow, const Rect& local, const 
 void Canvas::fillWindow(const Color4B& color) {
     if (!_renderer || color.a == 0)
         return;
+    if (_pixels) {
+        ++_quads;
+        blendFill(0, 0, _width, _height, color);
+        return;
+    }
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, color.a);
     SDL_RenderFillRect(_renderer, nullptr);
@@ -139,6 +165,34 @@ void Canvas::drawTexture(SDL_Texture* texture, int textureWidth, int textureHeig
         v[3] = vertex(toWindow, x1, y0, c, u0, v1);
     }
     SDL_RenderGeometry(_renderer, texture, v, 4, kQuadIndices, 6);
+}
+
+void Canvas::blendFill(int x, int y, int w, int h, const Color4B& color) {
+    // What the renderer has queued goes first, so that the order of drawing holds.
+    SDL_RenderFlush(_renderer);
+    SurfaceBlend::fill(blendTarget(_pixels, getClip()), x, y, w, h, color);
+}
+
+bool Canvas::drawPicture(const uint8_t* rgba, int stride, const Rect& source,
+                         const AffineTransform& toWindow, const Rect& local,
+                         const Color4B& modulate) {
+    if (!_pixels || !rgba)
+        return false;
+    if (modulate.a == 0 || local.size.width == 0 || local.size.height == 0)
+        return true;
+    ++_quads;
+    SDL_RenderFlush(_renderer);
+    const SurfaceBlend::Target target = blendTarget(_pixels, getClip());
+    // The picture's top-left corner and its edges across and down, in window pixels.
+    const Vec2 p0 = toWindow.apply(Vec2(local.getMinX(), local.getMaxY()));
+    const Vec2 du = toWindow.apply(Vec2(local.getMaxX(), local.getMaxY())) - p0;
+    const Vec2 dv = toWindow.apply(Vec2(local.getMinX(), local.getMinY())) - p0;
+    SurfaceBlend::picture(target, rgba, stride, static_cast<int>(std::lround(source.getMinX())),
+                          static_cast<int>(std::lround(source.getMinY())),
+                          static_cast<int>(std::lround(source.size.width)),
+                          static_cast<int>(std::lround(source.size.height)), p0.x, p0.y, du.x, du.y,
+                          dv.x, dv.y, modulate);
+    return true;
 }
 
 void Canvas::drawNineSlice(SDL_Texture* texture, int textureWidth, int textureHeight,

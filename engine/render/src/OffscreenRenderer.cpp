@@ -3,6 +3,6 @@
 namespace engine {
 
 OffscreenRenderer::OffscreenRenderer(int width, int height)
-    : _target(width, height), _renderer(_target.getSdlRenderer()) {}
+    : _target(width, height), _renderer(_target.getSdlRenderer(), _target.getSdlSurface()) {}
 
 } // namespace engine

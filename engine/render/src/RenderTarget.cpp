@@ -48,6 +48,10 @@ SDL_Renderer* RenderTarget::getSdlRenderer() const {
     return _impl ? _impl->renderer.get() : nullptr;
 }
 
+SDL_Surface* RenderTarget::getSdlSurface() const {
+    return _impl && _impl->renderer ? _impl->surface.get() : nullptr;
+}
+
 void RenderTarget::clear(const Color4B& color) {
     fillRect(0, 0, _width, _height, color);
 }

@@ -216,7 +216,8 @@ struct Renderer::Impl {
     }
 };
 
-Renderer::Renderer(SDL_Renderer* renderer) : _impl(new Impl), _renderer(renderer) {
+Renderer::Renderer(SDL_Renderer* renderer, SDL_Surface* pixels)
+    : _impl(new Impl), _renderer(renderer), _pixels(pixels) {
     FontLibrary::getInstance()->installMeasurers();
 }
 
@@ -287,7 +288,7 @@ void Renderer::drawFrame(Director* director) {
         return;
     drawScene(director->getRunningScene(), director->getOpenGLView());
     if (_drawsOverlays && NativeTextField::getInstance()->isVisible()) {
-        Canvas canvas(_renderer, getOutputWidth(), getOutputHeight());
+        Canvas canvas(_renderer, getOutputWidth(), getOutputHeight(), _pixels);
         NativeTextField::getInstance()->draw(*this, canvas,
                                              designToOutput(director->getOpenGLView()));
         SDL_RenderSetClipRect(_renderer, nullptr);
@@ -310,7 +311,7 @@ void Renderer::drawStats(Director* director) {
     }
     char line[64];
     std::snprintf(line, sizeof line, "%.1f fps  %u quads", _impl->fps, _lastQuads);
-    Canvas canvas(_renderer, getOutputWidth(), getOutputHeight());
+    Canvas canvas(_renderer, getOutputWidth(), getOutputHeight(), _pixels);
     FontLibrary::TextStyle style;
     style.fontSize = 16;
     DrawState state;
@@ -328,7 +329,7 @@ void Renderer::drawScene(Scene* scene, const GLView* view) {
     const Uint64 began = SDL_GetPerformanceCounter();
     ++_impl->frame;
     _impl->copyBudget = kCopyPixelsPerFrame;
-    Canvas canvas(_renderer, getOutputWidth(), getOutputHeight());
+    Canvas canvas(_renderer, getOutputWidth(), getOutputHeight(), _pixels);
     canvas.clear(_clearColor);
     if (scene) {
         const AffineTransform root = designToOutput(view);
@@ -586,11 +587,15 @@ void Renderer::drawImage(Canvas& canvas, Texture2D* texture, const Rect& source,
         picturePending(texture);
         return;
     }
+    // The token the copies below are kept against (the picture texture sets it too).
+    if (!texture->getRendererData())
+        texture->setRendererData(std::make_shared<int>(0));
     // Drawn directly only until a copy is made (or while its look keeps changing).
     bool standIn = false;
+    bool asIs = false;
     Canvas::PixelRect px;
     if (inside && Canvas::pixelRect(toWindow, local, px)) {
-        const bool asIs = px.w == sw && px.h == sh && !px.flipX && !px.flipY && white;
+        asIs = px.w == sw && px.h == sh && !px.flipX && !px.flipY && white;
         if (px.w > 0 && px.h > 0 && px.w <= sw && px.h <= sh && !asIs &&
             static_cast<long>(px.w) * px.h <= 4096L * 4096) {
             const Impl::ScaledKey key{texture, greyed, sx,       sy,       sw,  sh,
@@ -706,6 +711,19 @@ void Renderer::drawImage(Canvas& canvas, Texture2D* texture, const Rect& source,
                 return;
             }
             standIn = true;
+        }
+    }
+    // Left: a look that changes every frame or a copy not made yet, or a picture shown
+    // larger than it is. Where the output's pixels are at hand it is drawn from the
+    // picture's pixels in one pass, as cheap at any size and angle; the renderer would
+    // stretch or turn the whole picture's texture at several times the cost.
+    if (inside && !asIs && !greyed && canvas.drawsPictures()) {
+        if (picturePending(texture))
+            return;
+        const std::vector<uint8_t>& pixels = texture->getPixels();
+        if (pixels.size() >= static_cast<size_t>(tw) * th * 4) {
+            canvas.drawPicture(pixels.data(), tw, source, toWindow, local, modulate);
+            return;
         }
     }
     canvas.drawTexture(pictureTexture(texture, greyed, standIn), tw, th, source, toWindow, local,

@@ -7,6 +7,7 @@
 #include "engine/Types.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -27,8 +28,10 @@ struct DrawState {
 
 class Canvas final {
 public:
-    /// Draws through `renderer` (not owned) into an output of width x height pixels.
-    Canvas(SDL_Renderer* renderer, int width, int height);
+    /// Draws through `renderer` (not owned) into an output of width x height pixels. When
+    /// the renderer draws in software into `pixels` (an ARGB8888 surface of the output's
+    /// size, not owned), translucent fills and drawPicture blend into it directly.
+    Canvas(SDL_Renderer* renderer, int width, int height, SDL_Surface* pixels = nullptr);
 
     int getWidth() const { return _width; }
     int getHeight() const { return _height; }
@@ -46,6 +49,16 @@ public:
     void drawTexture(SDL_Texture* texture, int textureWidth, int textureHeight, const Rect& source,
                      const AffineTransform& toWindow, const Rect& local, const Color4B& modulate,
                      bool rotated = false);
+
+    /// Whether drawPicture can draw: the output's pixels are at hand.
+    bool drawsPictures() const { return _pixels != nullptr; }
+    /// Draws the part `source` (pixels, origin top-left) of a straight-alpha RGBA picture
+    /// `stride` pixels wide onto `local` (node space) at any scale and angle, bilinear,
+    /// modulated, into the output's pixels: one pass however the look changes from frame to
+    /// frame, where the renderer would stretch or turn a texture. False (nothing drawn)
+    /// unless drawsPictures().
+    bool drawPicture(const uint8_t* rgba, int stride, const Rect& source,
+                     const AffineTransform& toWindow, const Rect& local, const Color4B& modulate);
 
     /// Draws `source` stretched onto `local` in nine pieces: the corners keep their size
     /// (margins in source pixels, drawn as as many points), the edges stretch one way, the
@@ -81,8 +94,11 @@ public:
 
 private:
     void applyClip();
+    /// Blends colour over window pixels x, y, w, h (within the clip) in the output's pixels.
+    void blendFill(int x, int y, int w, int h, const Color4B& color);
 
     SDL_Renderer* _renderer;
+    SDL_Surface* _pixels;
     int _width, _height;
     struct ClipRect {
         int x, y, w, h;

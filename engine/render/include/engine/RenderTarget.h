@@ -7,6 +7,7 @@
 #include "engine/Types.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -37,6 +38,8 @@ public:
 
     /// The renderer that draws into this picture (owned by the target).
     SDL_Renderer* getSdlRenderer() const;
+    /// The surface it draws into (owned by the target).
+    SDL_Surface* getSdlSurface() const;
 
 private:
     struct Impl;

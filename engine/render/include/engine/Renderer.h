@@ -26,6 +26,7 @@
 #include "engine/Types.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
@@ -43,8 +44,9 @@ public:
     /// True when the node's children are to be clipped to its bounds.
     using ClipTest = std::function<bool(Node*)>;
 
-    /// Draws through `renderer` (not owned; it must outlive this object).
-    explicit Renderer(SDL_Renderer* renderer);
+    /// Draws through `renderer` (not owned; it must outlive this object). `pixels`, when
+    /// given, is the surface a software renderer draws into (see Canvas).
+    explicit Renderer(SDL_Renderer* renderer, SDL_Surface* pixels = nullptr);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -127,6 +129,7 @@ private:
     std::unique_ptr<Impl> _impl;
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     SDL_Renderer* _renderer;
+    SDL_Surface* _pixels;
     Color4B _clearColor{0, 0, 0, 255};
     unsigned _lastQuads = 0;
     bool _drawsOverlays = true;
