@@ -4,7 +4,10 @@
 #include <engine/GLView.h>
 #include <engine/Image.h>
 #include <engine/Label.h>
+#include <engine/Layout.h>
 #include <engine/OffscreenRenderer.h>
+#include <engine/RenderTarget.h>
+#include <engine/Renderer.h>
 #include <engine/Scene.h>
 #include <engine/Sprite.h>
 #include <engine/Texture2D.h>
@@ -90,5 +93,66 @@ void BM_Render(benchmark::State& state) {
     state.counters["quads"] = out.getRenderer().getLastQuadCount();
 }
 BENCHMARK(BM_Render)->Unit(benchmark::kMillisecond);
+
+// A picture of w x h pixels of soft light: rays of varying alpha.
+RefPtr<Texture2D> lightPicture(int w, int h) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float angle = std::atan2(y - h / 2.0f, x - w / 2.0f);
+            uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+            p[0] = 255, p[1] = 240, p[2] = 180;
+            p[3] = static_cast<uint8_t>(120 + 100 * std::sin(angle * 12));
+        }
+    RefPtr<Image> image(new Image());
+    image->release();
+    image->initWithRawData(rgba.data(), w, h);
+    RefPtr<Texture2D> texture(new Texture2D());
+    texture->release();
+    texture->initWithImage(image.get());
+    return texture;
+}
+
+// A frame whose looks change every frame, as in a release story: over a steady
+// background, a light of 800 x 800 turning, a card of 800 x 1200 bouncing in and a dimming
+// fill over the whole window. Arg 1: into the output's pixels, as headless runs draw; 0:
+// only through the software renderer, as into a window without a GPU.
+void BM_RenderAnimating(benchmark::State& state) {
+    RenderTarget target(540, 960);
+    Renderer renderer(target.getSdlRenderer(), state.range(0) ? target.getSdlSurface() : nullptr);
+    RefPtr<GLView> view(GLView::create("bench"));
+    view->setFrameSize(540, 960);
+    view->setDesignResolutionSize(960, 1706, GLView::kResolutionPolicy::kFixedWidth);
+    RefPtr<Scene> scene(Scene::create());
+    const RefPtr<Texture2D> wall = roundPicture(960, Color4B(255, 244, 230, 255));
+    Sprite* bg = Sprite::createWithTexture(wall.get());
+    bg->setPosition(480, 853);
+    bg->setScale(1.8f);
+    scene->addChild(bg);
+    const RefPtr<Texture2D> light = lightPicture(800, 800), card = lightPicture(800, 1200);
+    Sprite* rays = Sprite::createWithTexture(light.get());
+    rays->setPosition(480, 853);
+    rays->setScale(1.2f);
+    rays->setOpacity(220);
+    scene->addChild(rays);
+    Sprite* front = Sprite::createWithTexture(card.get());
+    front->setPosition(480, 853);
+    scene->addChild(front);
+    ui::Layout* dim = ui::Layout::create();
+    dim->setContentSize(Size(960, 1706));
+    dim->setBackGroundColorType(ui::Layout::kBackGroundColorType::kSolid);
+    dim->setBackGroundColor(Color3B(40, 40, 80));
+    dim->setBackGroundColorOpacity(120);
+    scene->addChild(dim);
+    int frame = 0;
+    for (auto _ : state) {
+        rays->setRotation(1.5f * frame);
+        front->setScale(0.85f + 0.15f * std::sin(frame * 0.3f));
+        renderer.drawScene(scene.get(), view.get());
+        benchmark::DoNotOptimize(target.readPixel(10, 10));
+        ++frame;
+    }
+}
+BENCHMARK(BM_RenderAnimating)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace
