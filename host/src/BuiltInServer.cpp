@@ -23,6 +23,10 @@ const char* const BuiltInServer::kArchiveNames[6] = {
 
 namespace {
 
+// Connections the built-in server serves at once: the game's downloads take at most four,
+// and a web page's requests come beside them.
+constexpr size_t kServerThreads = 8;
+
 // Names of the kinds in the base master's "subMaster" table.
 const char* const kSubMasterNames[6] = {"", "install_app", "setting", "word", "talk", "story"};
 
@@ -172,8 +176,12 @@ BuiltInServer::~BuiltInServer() {
 }
 
 bool BuiltInServer::startOn(int port, std::string& error) {
-    auto server = std::make_unique<moravi::server::DevServer>(
-        moravi::server::DevServer::Options{_root, "127.0.0.1", port});
+    // One client, the game. Every thread that allocates gets its own malloc arena, which
+    // keeps what it frees: a pool of 64, each thread taking its first request hours after
+    // the one before, made the resident set grow for as long as a session lasted.
+    moravi::server::DevServer::Options options{_root, "127.0.0.1", port};
+    options.threads = kServerThreads;
+    auto server = std::make_unique<moravi::server::DevServer>(options);
     server->setTimeSource([] { return engine::Clock::getInstance()->getEpochTime(); });
     server->setArchiveHook([this](const std::string& name, int& status, std::string& body) {
         return answer(name, status, body);

@@ -43,9 +43,6 @@ constexpr time_t kReadTimeoutSeconds = 5;
 constexpr time_t kWriteTimeoutSeconds = 5;
 /// Connections waiting to be accepted.
 constexpr int kListenQueue = 128;
-/// Connections served at once (more wait for a free thread); each one is bounded by the
-/// deadline above, so clients that stall cannot hold them for long.
-constexpr size_t kServerThreads = 64;
 
 const char* kDefaultWall = R"(<!DOCTYPE html>
 <html lang="ja"><head><meta charset="utf-8"><title>おすすめアプリ</title></head>
@@ -443,7 +440,8 @@ bool DevServer::start(std::string* error) {
     svr.set_write_timeout(kWriteTimeoutSeconds);
     // Head and body go out in two writes; without this the body waits for the head's ACK.
     svr.set_tcp_nodelay(true);
-    svr.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
+    const size_t threads = std::max<size_t>(1, o.threads);
+    svr.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     // Nothing served here takes a body; the pre-routing handler refuses every request that
     // has one before the library would read it, and this bounds what could slip past.
     svr.set_payload_max_length(0);

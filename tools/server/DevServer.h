@@ -18,6 +18,9 @@ public:
         std::string root;               ///< archives; wall/index.html and pages/ beside them
         std::string host = "127.0.0.1"; ///< address to listen on
         int port = 0;                   ///< 0 takes a free port
+        /// Connections served at once (more wait for a free thread); each one is bounded
+        /// by the read and write deadlines, so clients that stall cannot hold them for long.
+        size_t threads = 64;
     };
     /// Receives one line per request, on a server thread; what the client sent (method,
     /// path) appears with its control characters escaped.
