@@ -25,7 +25,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME ?= 60
 FUZZ_JOBS ?= 1
 FUZZ_TARGETS ?= fuzz_master fuzz_room_items fuzz_ranking fuzz_server_time fuzz_layout \
-  fuzz_plist fuzz_zip fuzz_json fuzz_base64 fuzz_talk
+  fuzz_plist fuzz_zip fuzz_json fuzz_base64 fuzz_talk fuzz_blend
 
 # Debian packages needed to build, test and play.
 PACKAGES = build-essential cmake pkg-config clang \

@@ -213,6 +213,7 @@ TEST(SurfaceBlendPicture, DegenerateMappingsDrawNothing) {
         {"not a number", nan, 5, 30, 0, 0, 30, Color4B(255, 255, 255, 255)},
         {"infinite", 5, 5, inf, 0, 0, 30, Color4B(255, 255, 255, 255)},
         {"invisible", 5, 5, 30, 0, 0, 30, Color4B(255, 255, 255, 0)},
+        {"far beyond the output", 1.7e34f, 5, 30, 0, 0, 30, Color4B(255, 255, 255, 255)},
     };
     const std::vector<uint8_t> rgba = picture();
     for (const Mapping& m : cases) {
@@ -226,6 +227,9 @@ TEST(SurfaceBlendPicture, DegenerateMappingsDrawNothing) {
     SurfaceBlend::picture(targetOf(got), rgba.data(), kStride, kPartX, kPartY, kPartW, kPartH,
                           -1e9f, -1e9f, 3e9f, 0, 0, 3e9f, Color4B(255, 255, 255, 255));
     EXPECT_NE(got, background());
+    // Corners beyond what a float holds (the edges' sum is infinite): drawn, and ends.
+    SurfaceBlend::picture(targetOf(got), rgba.data(), kStride, kPartX, kPartY, kPartW, kPartH,
+                          -1e38f, -1e38f, 3e38f, 3e38f, 3e38f, -3e38f, Color4B(255, 255, 255, 255));
 }
 
 } // namespace

@@ -176,19 +176,26 @@ void SurfaceBlend::picture(const Target& target, const uint8_t* rgba, int stride
                            float dvX, float dvY, const Color4B& modulate) {
     const double det = static_cast<double>(duX) * dvY - static_cast<double>(duY) * dvX;
     if (!target.pixels || !rgba || sw <= 0 || sh <= 0 || modulate.a == 0 || std::fabs(det) < 1e-6 ||
-        !std::isfinite(det) || !std::isfinite(originX) || !std::isfinite(originY))
+        !std::isfinite(det) || !std::isfinite(originX) || !std::isfinite(originY) ||
+        !std::isfinite(duX) || !std::isfinite(duY) || !std::isfinite(dvX) || !std::isfinite(dvY))
         return;
-    // The parallelogram's box, a pixel wider for the soft edges, within the clip.
-    const float xs[4] = {originX, originX + duX, originX + dvX, originX + duX + dvX};
-    const float ys[4] = {originY, originY + duY, originY + dvY, originY + duY + dvY};
-    const double bx0 = std::floor(*std::min_element(xs, xs + 4)) - 1;
-    const double bx1 = std::ceil(*std::max_element(xs, xs + 4)) + 1;
-    const double by0 = std::floor(*std::min_element(ys, ys + 4)) - 1;
-    const double by1 = std::ceil(*std::max_element(ys, ys + 4)) + 1;
-    const int left = static_cast<int>(std::max<double>(bx0, target.clipX));
-    const int right = static_cast<int>(std::min<double>(bx1, target.clipX + target.clipW));
-    const int top = static_cast<int>(std::max<double>(by0, target.clipY));
-    const int bottom = static_cast<int>(std::min<double>(by1, target.clipY + target.clipH));
+    // The parallelogram's box, a pixel wider for the soft edges, within the clip (in
+    // doubles: the corners of a huge one are beyond what a float or an int holds).
+    const double ox = originX, oy = originY;
+    const double xs[4] = {ox, ox + duX, ox + dvX, ox + duX + dvX};
+    const double ys[4] = {oy, oy + duY, oy + dvY, oy + duY + dvY};
+    auto clamped = [](double v, int lo, int hi) {
+        return static_cast<int>(std::clamp(v, static_cast<double>(lo), static_cast<double>(hi)));
+    };
+    const int clipRight = target.clipX + target.clipW, clipBottom = target.clipY + target.clipH;
+    const int left =
+        clamped(std::floor(*std::min_element(xs, xs + 4)) - 1, target.clipX, clipRight);
+    const int right =
+        clamped(std::ceil(*std::max_element(xs, xs + 4)) + 1, target.clipX, clipRight);
+    const int top =
+        clamped(std::floor(*std::min_element(ys, ys + 4)) - 1, target.clipY, clipBottom);
+    const int bottom =
+        clamped(std::ceil(*std::max_element(ys, ys + 4)) + 1, target.clipY, clipBottom);
     if (left >= right || top >= bottom)
         return;
     // Window pixel -> texel of the part: the inverse of [du dv], scaled to the part's size,
@@ -223,8 +230,11 @@ void SurfaceBlend::picture(const Target& target, const uint8_t* rgba, int stride
         span = within(v0, ivx, -1.0, sh, span);
         if (span.x0 >= span.x1)
             continue;
-        int64_t u = std::llround((u0 + iux * span.x0) * 65536.0);
-        int64_t v = std::llround((v0 + ivx * span.x0) * 65536.0);
+        const double uStart = u0 + iux * span.x0, vStart = v0 + ivx * span.x0;
+        if (!(std::fabs(uStart) < 1e9 && std::fabs(vStart) < 1e9))
+            continue; // lost to rounding in a mapping of extreme numbers: not on the part
+        int64_t u = std::llround(uStart * 65536.0);
+        int64_t v = std::llround(vStart * 65536.0);
         uint32_t* out = row(target, y);
         for (int x = span.x0; x < span.x1; ++x, u += stepU, v += stepV) {
             if (u <= -65536 || v <= -65536 || u >= limitU || v >= limitV)
