@@ -10,9 +10,10 @@ checks that
     above its level at the end of the first hour. Each scene has its own working set (a
     talk holds 15-30 MB more than the room, and talks differ among themselves), so single
     samples compare whichever scenes two moments happened to show; the level is the
-    median of the samples of the last ten game minutes, in which the room dominates and a
-    talk's minute or two does not move it, while anything kept for good does. Each hour's
-    median and peak are printed beside it,
+    median of the samples of the last half hour of game time, in which the room dominates
+    and neither a talk's minute or two nor a stretch of five to ten minutes in which the
+    room holds 7 MB more than usual (malloc's bytes in use with it, then back) moves it,
+    while anything kept for good does. Each hour's median and peak are printed beside it,
   - every frame's main-thread time (the main thread's CPU time, which other work on a
     busy machine does not stretch; the real time is reported beside it) stays under 33 ms,
   - the database passes integrity_check at the end,
@@ -139,7 +140,7 @@ def run(moravi, script, data, log, seed, start):
         return subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=err, env=env).returncode
 
 
-LEVEL_SAMPLES = 10  # a sample a game minute: the level is the median of ten minutes
+LEVEL_SAMPLES = 30  # a sample a game minute: the level is the median of half an hour
 
 
 def memory_figures(samples):
@@ -147,7 +148,7 @@ def memory_figures(samples):
     first = [x for x in samples if x["t"] < 3600]
     if len(first) < LEVEL_SAMPLES or not any(x["t"] >= 3600 for x in samples):
         return {}, None
-    def level(i):  # median of the ten samples up to and including sample i
+    def level(i):  # median of the LEVEL_SAMPLES samples up to and including sample i
         return statistics.median(x["rssKb"] for x in samples[max(0, i - LEVEL_SAMPLES + 1):i + 1])
     start = len(first) - 1
     base = level(start)
