@@ -20,6 +20,17 @@ namespace {
 
 using namespace engine;
 
+// A texture of w x h straight-alpha RGBA pixels.
+RefPtr<Texture2D> textureOf(const std::vector<uint8_t>& rgba, int w, int h) {
+    RefPtr<Image> image(new Image());
+    image->release();
+    image->initWithRawData(rgba.data(), w, h);
+    RefPtr<Texture2D> texture(new Texture2D());
+    texture->release();
+    texture->initWithImage(image.get());
+    return texture;
+}
+
 // A round picture of `size` pixels, like the room's listeners.
 RefPtr<Texture2D> roundPicture(int size, const Color4B& color) {
     std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4);
@@ -31,13 +42,7 @@ RefPtr<Texture2D> roundPicture(int size, const Color4B& color) {
             p[0] = color.r, p[1] = color.g, p[2] = color.b;
             p[3] = static_cast<uint8_t>(255 * std::fmin(1.0f, std::fmax(0.0f, c - d)));
         }
-    RefPtr<Image> image(new Image());
-    image->release();
-    image->initWithRawData(rgba.data(), size, size);
-    RefPtr<Texture2D> texture(new Texture2D());
-    texture->release();
-    texture->initWithImage(image.get());
-    return texture;
+    return textureOf(rgba, size, size);
 }
 
 // 200 sprites (every tenth one turned, every seventh mirrored, some half transparent) and
@@ -56,12 +61,7 @@ void BM_Render(benchmark::State& state) {
         room[i] = 255, room[i + 1] = floor ? 216 : 244, room[i + 2] = floor ? 184 : 230;
         room[i + 3] = 255;
     }
-    RefPtr<Image> roomImage(new Image());
-    roomImage->release();
-    roomImage->initWithRawData(room.data(), 960, 1706);
-    RefPtr<Texture2D> wall(new Texture2D());
-    wall->release();
-    wall->initWithImage(roomImage.get());
+    RefPtr<Texture2D> wall = textureOf(room, 960, 1706);
     Sprite* bg = Sprite::createWithTexture(wall.get());
     bg->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
     scene->addChild(bg);
@@ -104,13 +104,7 @@ RefPtr<Texture2D> lightPicture(int w, int h) {
             p[0] = 255, p[1] = 240, p[2] = 180;
             p[3] = static_cast<uint8_t>(120 + 100 * std::sin(angle * 12));
         }
-    RefPtr<Image> image(new Image());
-    image->release();
-    image->initWithRawData(rgba.data(), w, h);
-    RefPtr<Texture2D> texture(new Texture2D());
-    texture->release();
-    texture->initWithImage(image.get());
-    return texture;
+    return textureOf(rgba, w, h);
 }
 
 // A frame whose looks change every frame, as in a release story: over a steady

@@ -481,6 +481,14 @@ void bake(std::vector<uint8_t>& rgba, int w, int h, bool flipX, bool flipY, cons
     }
 }
 
+// The token the renderer's textures and copies of a picture are kept against, given to the
+// picture the first time it is drawn: a new picture at the same address has none.
+const std::shared_ptr<void>& rendererToken(Texture2D* texture) {
+    if (!texture->getRendererData())
+        texture->setRendererData(std::make_shared<int>(0));
+    return texture->getRendererData();
+}
+
 // Bytes of pixels converted at a time for a new texture.
 constexpr int kConvertBandBytes = 64 << 10;
 
@@ -519,9 +527,7 @@ SDL_Texture* Renderer::textureFor(Texture2D* texture, bool greyed) {
 SDL_Texture* Renderer::pictureTexture(Texture2D* texture, bool greyed, bool standIn) {
     if (!_renderer || !texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0)
         return nullptr;
-    if (!texture->getRendererData())
-        texture->setRendererData(std::make_shared<int>(0));
-    const std::shared_ptr<void>& token = texture->getRendererData();
+    const std::shared_ptr<void>& token = rendererToken(texture);
     const auto key = std::make_pair(static_cast<const Texture2D*>(texture), greyed);
     auto it = _impl->pictures.find(key);
     if (it != _impl->pictures.end()) {
@@ -587,9 +593,7 @@ void Renderer::drawImage(Canvas& canvas, Texture2D* texture, const Rect& source,
         picturePending(texture);
         return;
     }
-    // The token the copies below are kept against (the picture texture sets it too).
-    if (!texture->getRendererData())
-        texture->setRendererData(std::make_shared<int>(0));
+    rendererToken(texture); // what the copies below are kept against
     // Drawn directly only until a copy is made (or while its look keeps changing).
     bool standIn = false;
     bool asIs = false;

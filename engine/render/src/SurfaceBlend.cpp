@@ -28,12 +28,12 @@ inline uint32_t scalePixel(uint32_t d, uint32_t k) {
 
 // A picture's texel (R, G, B, A bytes in memory) as a premultiplied ARGB8888 pixel.
 inline uint32_t premultiplied(uint32_t rgbaWord) {
-    const uint32_t a = rgbaWord >> 24;
-    if (a == 255)
-        return (rgbaWord & 0xFF00FF00u) | ((rgbaWord & 0xFFu) << 16) | ((rgbaWord >> 16) & 0xFFu);
     // Bytes in memory R, G, B, A read as a little-endian word: A B G R.
     const uint32_t argb =
-        (rgbaWord & 0x0000FF00u) | ((rgbaWord & 0xFFu) << 16) | ((rgbaWord >> 16) & 0xFFu);
+        (rgbaWord & 0xFF00FF00u) | ((rgbaWord & 0xFFu) << 16) | ((rgbaWord >> 16) & 0xFFu);
+    const uint32_t a = argb >> 24;
+    if (a == 255)
+        return argb;
     return (scalePixel(argb, a) & 0x00FFFFFFu) | (a << 24);
 }
 
@@ -45,12 +45,13 @@ inline uint32_t lerp(uint32_t a, uint32_t b, uint32_t f) {
     return (rb & 0x00FF00FFu) | (ag & 0xFF00FF00u);
 }
 
-// A premultiplied pixel tinted by m's colour and faded by its alpha.
-inline uint32_t tinted(uint32_t c, const Color4B& m) {
-    const uint32_t a = mul255(c >> 24, m.a);
-    const uint32_t r = std::min(a, mul255(mul255((c >> 16) & 0xFFu, m.r), m.a));
-    const uint32_t g = std::min(a, mul255(mul255((c >> 8) & 0xFFu, m.g), m.a));
-    const uint32_t b = std::min(a, mul255(mul255(c & 0xFFu, m.b), m.a));
+// A premultiplied pixel with each channel times its factor / 255 (the colours' factors
+// include the fade, so a colour stays within its alpha).
+inline uint32_t modulated(uint32_t c, const Color4B& k) {
+    const uint32_t a = mul255(c >> 24, k.a);
+    const uint32_t r = std::min(a, mul255((c >> 16) & 0xFFu, k.r));
+    const uint32_t g = std::min(a, mul255((c >> 8) & 0xFFu, k.g));
+    const uint32_t b = std::min(a, mul255(c & 0xFFu, k.b));
     return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
@@ -207,18 +208,19 @@ void SurfaceBlend::picture(const Target& target, const uint8_t* rgba, int stride
     if (std::fabs(iux) > 1e6 || std::fabs(iuy) > 1e6 || std::fabs(ivx) > 1e6 ||
         std::fabs(ivy) > 1e6)
         return;
-    // Tint and fade: a fade alone scales the premultiplied pixel; a tint takes each channel.
+    // Tint and fade, applied to the premultiplied colour: each channel's factor, the
+    // colours' including the fade.
     const bool plain = modulate == Color4B(255, 255, 255, 255);
-    const bool fadeOnly = modulate.r == 255 && modulate.g == 255 && modulate.b == 255;
     const uint32_t ma = modulate.a;
+    const Color4B factors(static_cast<uint8_t>(mul255(modulate.r, ma)),
+                          static_cast<uint8_t>(mul255(modulate.g, ma)),
+                          static_cast<uint8_t>(mul255(modulate.b, ma)), modulate.a);
     const int64_t limitU = static_cast<int64_t>(sw) << 16, limitV = static_cast<int64_t>(sh) << 16;
     const int64_t stepU = std::llround(iux * 65536.0), stepV = std::llround(ivx * 65536.0);
     const uint32_t* pic = reinterpret_cast<const uint32_t*>(rgba);
 #if defined(__SSE2__)
-    // The tint and fade as 16-bit lanes r g b a: the colour's factors include the fade.
-    const __m128i factors = _mm_set_epi16(
-        0, 0, 0, 0, static_cast<short>(ma), static_cast<short>(mul255(modulate.b, ma)),
-        static_cast<short>(mul255(modulate.g, ma)), static_cast<short>(mul255(modulate.r, ma)));
+    // The factors as 16-bit lanes r g b a.
+    const __m128i factors16 = _mm_set_epi16(0, 0, 0, 0, factors.a, factors.b, factors.g, factors.r);
 #endif
     const size_t rowStride = static_cast<size_t>(stride);
     for (int y = top; y < bottom; ++y) {
@@ -248,7 +250,7 @@ void SurfaceBlend::picture(const Target& target, const uint8_t* rgba, int stride
                     pic + (static_cast<size_t>(sy + ty) * rowStride + static_cast<size_t>(sx + tx));
                 __m128i c16 = bilinear16(p, p + rowStride, fx, fy);
                 if (!plain)
-                    c16 = div255(_mm_mullo_epi16(c16, factors));
+                    c16 = div255(_mm_mullo_epi16(c16, factors16));
                 if (_mm_extract_epi16(c16, 3) == 0)
                     continue;
                 // r g b a lanes as the window's b g r a.
@@ -268,7 +270,7 @@ void SurfaceBlend::picture(const Target& target, const uint8_t* rgba, int stride
             }
             uint32_t c = lerp(lerp(t[0], t[1], fx), lerp(t[2], t[3], fx), fy);
             if (!plain)
-                c = fadeOnly ? scalePixel(c, ma) : tinted(c, modulate);
+                c = modulated(c, factors);
             const uint32_t a = c >> 24;
             if (a == 0)
                 continue;
